@@ -35,6 +35,38 @@ void AppendUtf8(std::string &out, char32_t cp)
 	}
 }
 
+// Decodes the UTF-8 sequence at the position: its length in bytes, or 0 when it is malformed
+// (bad lead or continuation byte, truncated, overlong, a surrogate or beyond U+10FFFF).
+size_t DecodeUtf8Char(std::string_view text, size_t i, char32_t &cp)
+{
+	const auto lead = static_cast<unsigned char>(text[i]);
+	int extra = 0;
+	if (lead < 0x80) {
+		cp = lead;
+		return 1;
+	}
+	if ((lead & 0xE0) == 0xC0) {
+		extra = 1;
+		cp = lead & 0x1F;
+	} else if ((lead & 0xF0) == 0xE0) {
+		extra = 2;
+		cp = lead & 0x0F;
+	} else if ((lead & 0xF8) == 0xF0) {
+		extra = 3;
+		cp = lead & 0x07;
+	} else
+		return 0;
+	for (int k = 1; k <= extra; ++k) {
+		if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+			return 0;
+		cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+	}
+	static constexpr char32_t Minimum[] = {0, 0x80, 0x800, 0x10000};
+	if (cp < Minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+		return 0;
+	return static_cast<size_t>(extra) + 1;
+}
+
 } // namespace
 
 std::u16string Utf8ToUtf16(std::string_view text)
@@ -43,43 +75,30 @@ std::u16string Utf8ToUtf16(std::string_view text)
 	out.reserve(text.size());
 	size_t i = 0;
 	while (i < text.size()) {
-		const auto lead = static_cast<unsigned char>(text[i]);
-		int extra = 0;
 		char32_t cp = 0;
-		if (lead < 0x80) {
-			cp = lead;
-		} else if ((lead & 0xE0) == 0xC0) {
-			extra = 1;
-			cp = lead & 0x1F;
-		} else if ((lead & 0xF0) == 0xE0) {
-			extra = 2;
-			cp = lead & 0x0F;
-		} else if ((lead & 0xF8) == 0xF0) {
-			extra = 3;
-			cp = lead & 0x07;
-		} else {
-			out.push_back(static_cast<char16_t>(Replacement));
-			++i;
-			continue;
-		}
-		bool valid = true;
-		for (int k = 1; k <= extra; ++k) {
-			if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-				valid = false;
-				break;
-			}
-			cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-		}
-		static constexpr char32_t Minimum[] = {0, 0x80, 0x800, 0x10000};
-		if (!valid || cp < Minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+		const size_t length = DecodeUtf8Char(text, i, cp);
+		if (length == 0) {
 			out.push_back(static_cast<char16_t>(Replacement));
 			++i;
 			continue;
 		}
 		AppendUtf16(out, cp);
-		i += extra + 1;
+		i += length;
 	}
 	return out;
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+	size_t i = 0;
+	while (i < text.size()) {
+		char32_t cp = 0;
+		const size_t length = DecodeUtf8Char(text, i, cp);
+		if (length == 0)
+			return false;
+		i += length;
+	}
+	return true;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text)

@@ -10,5 +10,7 @@ namespace vantero {
 std::u16string Utf8ToUtf16(std::string_view text);
 // UTF-16 to UTF-8; unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points beyond U+10FFFF).
+bool IsValidUtf8(std::string_view text);
 
 } // namespace vantero

@@ -83,6 +83,10 @@ std::u16string DecodeWideText(std::string_view bytes)
 		return DecodeUtf16(bytes.substr(2), true);
 	if (StartsWith(bytes, "\xEF\xBB\xBF"))
 		return Utf8ToUtf16(bytes.substr(3));
+	// Without a mark the file is in the system's 8-bit code page, which is UTF-8 here; older files
+	// written in Windows-1252 are recognised by not being valid UTF-8.
+	if (IsValidUtf8(bytes))
+		return Utf8ToUtf16(bytes);
 	return DecodeCp1252(bytes);
 }
 

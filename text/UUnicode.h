@@ -1,6 +1,6 @@
 #pragma once
 // Unicode text support: the wide text list that reads and writes text files
-// (UTF-16 with a byte-order mark, or 8-bit Windows-1252 text), and full Unicode case mapping.
+// (UTF-16 or UTF-8 with a byte-order mark, or 8-bit text without one), and full Unicode case mapping.
 
 #include <string>
 #include <string_view>
@@ -9,7 +9,8 @@
 namespace vantero {
 
 // Decodes the bytes of a text file without splitting it into lines:
-// FF FE = UTF-16LE, FE FF = UTF-16BE, EF BB BF = UTF-8, anything else = Windows-1252.
+// FF FE = UTF-16LE, FE FF = UTF-16BE, EF BB BF = UTF-8; without a mark UTF-8 when the bytes are valid UTF-8,
+// Windows-1252 otherwise.
 std::u16string DecodeWideText(std::string_view bytes);
 // Reads a file and decodes it with DecodeWideText; EGameError when it cannot be read.
 std::u16string ReadWideTextFile(const std::string &fileName);

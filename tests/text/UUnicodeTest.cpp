@@ -51,6 +51,12 @@ TEST_F(UUnicodeFiles, LoadFromFileFollowsTheByteOrderMark)
 		{"utf16be", std::string("\xFE\xFF\0A\x20\xAC", 6), u"A\u20AC"},
 		{"cp1252", "A\x80\xE9\x9F\x81", u"A\u20AC\u00E9\u0178\u0081"},
 		{"utf8bom", "\xEF\xBB\xBF" "A\xE2\x82\xAC", u"A\u20AC"},
+		// Without a mark: UTF-8 when the whole file is valid UTF-8, Windows-1252 otherwise.
+		{"utf8 without mark", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", u"Caf\u00E9 \u20AC \U0001F600"},
+		{"utf8 truncated at the end", "Caf\xC3", u"Caf\u00C3"},
+		{"overlong form is not utf8", "\xC0\xAF", u"\u00C0\u00AF"},
+		{"encoded surrogate is not utf8", "\xED\xA0\x80", u"\u00ED\u00A0\u20AC"},
+		{"one bad byte after valid utf8", "\xC3\xA9\xE9", u"\u00C3\u00A9\u00E9"},
 		{"odd byte dropped", std::string("\xFF\xFE" "A\0B", 5), u"A"},
 		{"empty", "", u""},
 	};
