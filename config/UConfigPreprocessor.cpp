@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace vantero {
@@ -124,6 +125,45 @@ std::vector<fs::directory_entry> ListFolder(const fs::path &folder)
 	return entries;
 }
 
+// The entry of the folder whose name equals the name ignoring case (the first in name order), if any.
+std::optional<fs::path> FindEntryIgnoringCase(const fs::path &folder, std::u16string_view name)
+{
+	for (const fs::directory_entry &entry : ListFolder(folder))
+		if (WideSameText(FromFsPath(entry.path().filename()), name))
+			return entry.path();
+	return std::nullopt;
+}
+
+// An absolute path as it exists on disk: every component that does not exist with its exact name is
+// looked up ignoring case, since configurations are written on case-insensitive file systems.
+// An exact name always wins. Unchanged when some component is found neither way.
+fs::path ResolveCase(const fs::path &absolute)
+{
+	std::error_code error;
+	if (fs::exists(absolute, error))
+		return absolute;
+	fs::path resolved = absolute.root_path();
+	for (const fs::path &component : absolute.relative_path()) {
+		fs::path next = resolved / component;
+		if (!fs::exists(next, error)) {
+			const std::optional<fs::path> found = FindEntryIgnoringCase(resolved, FromFsPath(component));
+			if (!found)
+				return absolute;
+			next = *found;
+		}
+		resolved = std::move(next);
+	}
+	return resolved;
+}
+
+// The path that identifies a file on the include chain: links and "." / ".." resolved.
+std::u16string ChainName(const fs::path &path)
+{
+	std::error_code error;
+	const fs::path canonical = fs::weakly_canonical(path, error);
+	return FromFsPath(error ? path : canonical);
+}
+
 // Replaces the extension (after the last dot of the last path component) or appends one.
 std::u16string ChangeFileExt(std::u16string_view path, std::u16string_view extension)
 {
@@ -212,14 +252,15 @@ std::u16string TGConfigPreprocessor::Expand(std::u16string_view text)
 
 std::u16string TGConfigPreprocessor::ProcessFile(std::u16string_view fileName)
 {
-	const fs::path path = MakeAbsolute(fileName);
-	const std::u16string name = FromFsPath(path);
+	const fs::path requested = MakeAbsolute(fileName);
+	const fs::path path = ResolveCase(requested);
 	if (!IsRegularFile(path))
-		throw EGameError(MsgPrefix + "File not found: " + Quoted(name));
-	for (const std::u16string &entry : Chain)
-		if (WideSameText(entry, name))
-			throw EGameError(MsgPrefix + " Circular reference. File " + Quoted(Chain.back()) + " references file " +
-				Quoted(name) + ", which includes " + Quoted(Chain.back()));
+		throw EGameError(MsgPrefix + "File not found: " + Quoted(FromFsPath(requested)));
+	// Circles are judged on the files themselves, so "a.xml" beside "A.xml" is another file.
+	const std::u16string name = ChainName(path);
+	if (std::find(Chain.begin(), Chain.end(), name) != Chain.end())
+		throw EGameError(MsgPrefix + " Circular reference. File " + Quoted(Chain.back()) + " references file " +
+			Quoted(name) + ", which includes " + Quoted(Chain.back()));
 	const TChainGuard chainGuard(Chain, name);
 	TWideStringList lines;
 	lines.LoadFromFile(path.string());
@@ -296,21 +337,26 @@ std::u16string TGConfigPreprocessor::DoCurrentDir(std::u16string_view directive)
 std::u16string TGConfigPreprocessor::IncludeFiles(std::u16string_view pattern, bool recursive)
 {
 	const fs::path path = ToFsPath(pattern);
-	const fs::path folder = path.parent_path();
+	const fs::path folder = ResolveCase(path.parent_path());
 	const std::u16string mask = FromFsPath(path.filename());
 	const std::vector<fs::directory_entry> entries = ListFolder(folder);
 	std::u16string out;
-	bool matched = false;
-	for (const fs::directory_entry &entry : entries) {
-		std::error_code error;
-		if (entry.is_regular_file(error) && MatchesMask(FromFsPath(entry.path().filename()), mask)) {
-			matched = true;
-			out += ProcessFile(FromFsPath(entry.path()));
+	if (!mask.empty() && !HasWildcards(mask)) {
+		// A plain name names one file: the exact name wins over one that differs only in case.
+		const fs::path exact = folder / path.filename();
+		if (IsRegularFile(exact))
+			out += ProcessFile(FromFsPath(exact));
+		else if (const std::optional<fs::path> found = FindEntryIgnoringCase(folder, mask); found && IsRegularFile(*found))
+			out += ProcessFile(FromFsPath(*found));
+		else if (!recursive)
+			// A single file named without wildcards must exist: report it rather than include nothing.
+			return ProcessFile(pattern);
+	} else
+		for (const fs::directory_entry &entry : entries) {
+			std::error_code error;
+			if (entry.is_regular_file(error) && MatchesMask(FromFsPath(entry.path().filename()), mask))
+				out += ProcessFile(FromFsPath(entry.path()));
 		}
-	}
-	// A single file named without wildcards must exist: report it rather than include nothing.
-	if (!matched && !recursive && !mask.empty() && !HasWildcards(mask))
-		return ProcessFile(pattern);
 	if (recursive)
 		for (const fs::directory_entry &entry : entries) {
 			std::error_code error;

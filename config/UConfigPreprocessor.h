@@ -22,7 +22,7 @@ public:
 	bool IsDefined(std::u16string_view name) const;
 	// The defined names, lower-cased, in order of definition.
 	const std::vector<std::u16string> &Defines() const { return DefineList; }
-	// Full paths of the files being expanded, outermost first.
+	// Full paths (links resolved) of the files being expanded, outermost first.
 	const std::vector<std::u16string> &IncludeChain() const { return Chain; }
 
 	// Expands every tag of a text that comes from no file.

@@ -292,6 +292,39 @@ TEST_F(UConfigPreprocessorFiles, CircularReferenceMessageAndRepeatedIncludes)
 	EXPECT_EQ(Run(preprocessor, "[%INCLUDE c.xml%][%INCLUDE c.xml%]"), "CC");
 }
 
+TEST_F(UConfigPreprocessorFiles, IncludeNamesOnACaseSensitiveFileSystem)
+{
+	// Two files whose names differ only in case are two files: the exact name wins, and no circle is seen.
+	Write("A.xml", "A[%INCLUDE a.xml%]");
+	Write("a.xml", "a");
+	Write("B.xml", "B[%INCLUDE b.XML%]");
+	Write("Cfg/Levels/Egypt.xml", "E");
+	Write("link/real.xml", "R[%INCLUDE ../loop.xml%]");
+	fs::create_symlink("link/real.xml", "loop.xml");
+	struct TCase {
+		const char *Text;
+		std::string Expected;
+	};
+	const TCase cases[] = {
+		{"[%INCLUDE A.xml%]", "Aa"},
+		{"[%INCLUDE a.xml%]", "a"},
+		// No exact name: a name differing in case, also in its folders, is found.
+		{"[%INCLUDE A.XML%]", "Aa"},
+		{"[%INCLUDE cfg\\levels\\egypt.xml%]", "E"},
+		{"[%INCLUDE b.xml%]", "Circular reference"},
+		{"[%INCLUDE link/real.xml%]", "Circular reference"},
+	};
+	for (const TCase &c : cases) {
+		TGConfigPreprocessor preprocessor;
+		std::string result;
+		const std::string error = ErrorOf([&] { result = Run(preprocessor, c.Text); });
+		if (c.Expected == "Circular reference")
+			EXPECT_NE(error.find(c.Expected), std::string::npos) << c.Text << ": " << error;
+		else
+			EXPECT_EQ(result, c.Expected) << c.Text << ": " << error;
+	}
+}
+
 TEST_F(UConfigPreprocessorFiles, CurrentDirFollowsTheFileBeingExpanded)
 {
 	Write("sub/inner/dir.xml", "<[%CURRENTDIR%]>");
