@@ -17,9 +17,12 @@ std::string KeyLeaf()
 
 std::unique_ptr<platform::TKeyValueStore> OpenStore(const std::string &file)
 {
-	auto store = file.empty() ? nullptr : platform::TKeyValueStore::Open(file);
+	if (file.empty())
+		RaiseGameError("TGRegistry.Create failed (no settings folder: neither XDG_CONFIG_HOME nor HOME names one)");
+	std::string reason;
+	auto store = platform::TKeyValueStore::Open(file, reason);
 	if (!store)
-		RaiseGameError("TGRegistry.Create failed");
+		RaiseGameError("TGRegistry.Create failed (\"" + file + "\": " + reason + ")");
 	return store;
 }
 
@@ -64,6 +67,21 @@ void TGRegistry::WriteBinary(std::string_view name, const std::vector<uint8_t> &
 bool TGRegistry::ValueExists(std::string_view name) const
 {
 	return Store->Contains(name);
+}
+
+std::optional<std::vector<uint8_t>> TGRegistry::FindBinary(std::string_view name) const
+{
+	return Store->Bytes(name);
+}
+
+bool TGRegistry::TryWriteBinary(std::string_view name, const std::vector<uint8_t> &bytes)
+{
+	return Store->SetBytes(name, bytes);
+}
+
+const std::string &TGRegistry::StoreFile() const
+{
+	return Store->Path();
 }
 
 } // namespace vantero

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,8 @@ std::string RegistryStoreFile();
 
 class TGRegistry {
 public:
-	// Opens the key (creating it when missing); raises "TGRegistry.Create failed" when it cannot be opened.
+	// Opens the key (creating it when missing); raises "TGRegistry.Create failed" followed by the
+	// store file and the reason, in parentheses, when it cannot be opened.
 	TGRegistry();
 	// Opens the store in that file instead (tests).
 	explicit TGRegistry(const std::string &storeFile);
@@ -43,6 +45,12 @@ public:
 	void WriteBinary(std::string_view name, const std::vector<uint8_t> &bytes);
 	// Whether a value of that name exists, of any type.
 	bool ValueExists(std::string_view name) const;
+	// The bytes of that name when it exists as a byte-array value (maybe empty); nothing otherwise.
+	std::optional<std::vector<uint8_t>> FindBinary(std::string_view name) const;
+	// Stores a byte-array value; false, without raising, when it cannot be saved.
+	bool TryWriteBinary(std::string_view name, const std::vector<uint8_t> &bytes);
+	// The file that holds the key.
+	const std::string &StoreFile() const;
 
 private:
 	// The open key.

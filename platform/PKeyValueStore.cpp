@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <variant>
@@ -236,15 +237,25 @@ std::string Serialise(const TValues &values)
 
 enum class TReadState { Missing, Loaded, Unreadable };
 
-// Reads the whole file; Unreadable when it exists but cannot be read.
-TReadState ReadWholeFile(const std::string &path, std::string &text)
+std::string ErrorText(int error)
+{
+	return std::strerror(error);
+}
+
+// Reads the whole file; Unreadable (and Reason) when it exists but cannot be read.
+TReadState ReadWholeFile(const std::string &path, std::string &text, std::string &reason)
 {
 	text.clear();
 	const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-	if (handle < 0)
-		return errno == ENOENT ? TReadState::Missing : TReadState::Unreadable;
+	if (handle < 0) {
+		if (errno == ENOENT)
+			return TReadState::Missing;
+		reason = "it cannot be opened: " + ErrorText(errno);
+		return TReadState::Unreadable;
+	}
 	struct stat info {};
 	if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+		reason = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
 		::close(handle);
 		return TReadState::Unreadable;
 	}
@@ -254,6 +265,7 @@ TReadState ReadWholeFile(const std::string &path, std::string &text)
 		if (count < 0 && errno == EINTR)
 			continue;
 		if (count < 0) {
+			reason = "it cannot be read: " + ErrorText(errno);
 			::close(handle);
 			return TReadState::Unreadable;
 		}
@@ -265,12 +277,42 @@ TReadState ReadWholeFile(const std::string &path, std::string &text)
 	return TReadState::Loaded;
 }
 
+// Moves the file to "<path>.corrupt", or the first of "<path>.corrupt.2", ".3", ... that is free;
+// an earlier copy is never replaced. The copy's path, or nothing (and Reason).
+std::optional<std::string> MoveAside(const std::string &path, std::string &reason)
+{
+	for (int number = 1; number < 100000; ++number) {
+		const std::string aside = path + ".corrupt" + (number == 1 ? std::string() : "." + std::to_string(number));
+		// link fails on an existing name, so no copy is replaced even by another process.
+		if (::link(path.c_str(), aside.c_str()) == 0) {
+			::unlink(path.c_str());
+			return aside;
+		}
+		if (errno == EEXIST)
+			continue;
+		if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) {
+			reason = "cannot be moved aside to \"" + aside + "\": " + ErrorText(errno);
+			return std::nullopt;
+		}
+		// A file system without hard links: rename to a name that is free now.
+		struct stat info {};
+		if (::lstat(aside.c_str(), &info) == 0)
+			continue;
+		if (::rename(path.c_str(), aside.c_str()) == 0)
+			return aside;
+		reason = "cannot be moved aside to \"" + aside + "\": " + ErrorText(errno);
+		return std::nullopt;
+	}
+	reason = "cannot be moved aside: too many earlier copies";
+	return std::nullopt;
+}
+
 // The store's values (call with the store lock held). A file that cannot be parsed is moved
-// aside and counts as empty; nothing when the file cannot be read at all.
-std::optional<TValues> Load(const std::string &path)
+// aside and counts as empty; nothing (and Reason) when the file cannot be read at all.
+std::optional<TValues> Load(const std::string &path, std::string &reason)
 {
 	std::string text;
-	switch (ReadWholeFile(path, text)) {
+	switch (ReadWholeFile(path, text, reason)) {
 	case TReadState::Missing:
 		return TValues();
 	case TReadState::Unreadable:
@@ -280,12 +322,20 @@ std::optional<TValues> Load(const std::string &path)
 	}
 	if (auto values = Parse(text))
 		return values;
-	const std::string aside = path + ".corrupt";
-	if (::rename(path.c_str(), aside.c_str()) != 0)
+	const auto aside = MoveAside(path, reason);
+	if (!aside) {
+		reason = "it cannot be parsed and " + reason;
 		return std::nullopt; // cannot be set aside: do not write over what might still be saved
+	}
 	std::fprintf(stderr, "The settings file \"%s\" could not be read and was moved to \"%s\".\n", path.c_str(),
-		aside.c_str());
+		aside->c_str());
 	return TValues();
+}
+
+std::optional<TValues> Load(const std::string &path)
+{
+	std::string reason;
+	return Load(path, reason);
 }
 
 bool WriteAll(int handle, const std::string &text)
@@ -355,11 +405,23 @@ bool Store(const std::string &path, std::string_view name, TValue value)
 
 std::unique_ptr<TKeyValueStore> TKeyValueStore::Open(const std::string &path)
 {
-	if (path.empty() || !ForceFolders(FolderOf(path)))
+	std::string reason;
+	return Open(path, reason);
+}
+
+std::unique_ptr<TKeyValueStore> TKeyValueStore::Open(const std::string &path, std::string &reason)
+{
+	if (path.empty()) {
+		reason = "no store file";
 		return nullptr;
+	}
+	if (!ForceFolders(FolderOf(path))) {
+		reason = "its folder \"" + FolderOf(path) + "\" cannot be created: " + ErrorText(errno);
+		return nullptr;
+	}
 	{
 		const TStoreLock lock(path);
-		if (!Load(path))
+		if (!Load(path, reason))
 			return nullptr;
 	}
 	return std::make_unique<TKeyValueStore>(TPasskey(), path);
@@ -390,6 +452,38 @@ bool TKeyValueStore::SetInteger(std::string_view name, int32_t value)
 bool TKeyValueStore::SetBytes(std::string_view name, const std::vector<uint8_t> &bytes)
 {
 	return Store(FilePath, name, bytes);
+}
+
+std::optional<std::string> WriteNewNumberedFile(const std::string &stem, const std::string &suffix,
+	const std::vector<uint8_t> &bytes, std::string &reason)
+{
+	for (int number = 1; number < 100000; ++number) {
+		const std::string path = stem + "." + std::to_string(number) + suffix;
+		const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+		if (handle < 0 && errno == EEXIST)
+			continue;
+		if (handle < 0) {
+			reason = "\"" + path + "\" cannot be created: " + ErrorText(errno);
+			return std::nullopt;
+		}
+		const std::string text(bytes.begin(), bytes.end());
+		const bool written = WriteAll(handle, text) && ::fsync(handle) == 0;
+		const int error = errno;
+		const bool closed = ::close(handle) == 0;
+		if (!written || !closed) {
+			::unlink(path.c_str());
+			reason = "\"" + path + "\" cannot be written: " + ErrorText(written ? errno : error);
+			return std::nullopt;
+		}
+		const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		if (folder >= 0) {
+			::fsync(folder); // makes the new name durable
+			::close(folder);
+		}
+		return path;
+	}
+	reason = "too many earlier copies of \"" + stem + "\"";
+	return std::nullopt;
 }
 
 void SetStoreCommitHookForTesting(std::function<void()> hook)

@@ -6,7 +6,8 @@
 // to "<file>.tmp", are flushed to disk, and replace the file by rename; a crash leaves either
 // the old or the new file, never a torn one. Writers in several processes are serialised with
 // flock on the store's folder. A file that cannot be parsed is moved aside to "<file>.corrupt"
-// and the store continues empty (every reader then sees its defaults).
+// (or, when that exists from an earlier time, "<file>.corrupt.2", ".3", ...: no copy is ever
+// replaced) and the store continues empty (every reader then sees its defaults).
 //
 // File format (ASCII text, every line ends with "\n"):
 //   VanteroStore 1                  version line
@@ -30,6 +31,8 @@ public:
 	// Opens the store file at Path, creating its folder when missing. Nothing when the folder
 	// cannot be created or the file exists but cannot be read.
 	static std::unique_ptr<TKeyValueStore> Open(const std::string &path);
+	// The same; when it fails, Reason says why, for a person to act on.
+	static std::unique_ptr<TKeyValueStore> Open(const std::string &path, std::string &reason);
 
 	TKeyValueStore(const TKeyValueStore &) = delete;
 	TKeyValueStore &operator=(const TKeyValueStore &) = delete;
@@ -62,6 +65,12 @@ private:
 	// Where the values live.
 	std::string FilePath;
 };
+
+// Writes the bytes, flushed to disk, into a new file "<stem>.<n><suffix>" with the smallest n from 1
+// on that names no file yet; an existing file is never replaced. The new file's path, or nothing
+// (and Reason says why) when it could not be written.
+std::optional<std::string> WriteNewNumberedFile(const std::string &stem, const std::string &suffix,
+	const std::vector<uint8_t> &bytes, std::string &reason);
 
 // Called after the new contents are on disk and before they replace the store file. Tests use it
 // to end a process at the worst moment of a write; empty in the game.

@@ -1,5 +1,7 @@
 #include "render/UValueStream.h"
 
+#include "text/UTextConvert.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -308,6 +310,27 @@ void TValueWriter::WriteString(std::string_view text)
 	Put(text.data(), text.size());
 }
 
+void TValueWriter::WriteWideString(std::u16string_view text)
+{
+	const std::string utf8 = Utf16ToUtf8(text);
+	if (utf8.size() < 2 * text.size()) {
+		// The system code page is UTF-8: ASCII is its plain form, anything else goes as UTF-8.
+		WriteString(utf8);
+		return;
+	}
+	const uint32_t length = static_cast<uint32_t>(text.size());
+	uint8_t head[5] = {static_cast<uint8_t>(TValueType::WString)};
+	for (int i = 0; i < 4; ++i)
+		head[1 + i] = static_cast<uint8_t>(length >> (8 * i));
+	Put(head, 5);
+	std::vector<uint8_t> units(2 * text.size());
+	for (size_t i = 0; i < text.size(); ++i) {
+		units[2 * i] = static_cast<uint8_t>(text[i]);
+		units[2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
+	}
+	Put(units.data(), units.size());
+}
+
 void TValueWriter::WriteChar(char c)
 {
 	WriteString(std::string_view(&c, 1));
@@ -384,8 +407,13 @@ TValueType TValueReader::ReadType()
 
 int32_t TValueReader::ReadInteger()
 {
+	return ReadIntegerOfType(ReadType());
+}
+
+int32_t TValueReader::ReadIntegerOfType(TValueType type)
+{
 	size_t size = 0;
-	switch (ReadType()) {
+	switch (type) {
 	case TValueType::Int8: size = 1; break;
 	case TValueType::Int16: size = 2; break;
 	case TValueType::Int32: size = 4; break;
@@ -413,8 +441,12 @@ bool TValueReader::ReadBoolean()
 
 std::string TValueReader::ReadString()
 {
+	return ReadStringOfType(ReadType(), SIZE_MAX);
+}
+
+std::string TValueReader::ReadStringOfType(TValueType type, size_t maxLength)
+{
 	size_t length = 0;
-	const TValueType type = ReadType();
 	if (type == TValueType::String) {
 		length = ReadByte();
 	} else if (type == TValueType::LString || type == TValueType::UTF8String) {
@@ -425,6 +457,8 @@ std::string TValueReader::ReadString()
 	} else {
 		throw EStreamError("Invalid property value");
 	}
+	if (length > maxLength)
+		throw EStreamError("Text too long");
 	// Read in chunks so that a corrupt length runs into the end of the stream before it can
 	// claim a large block of memory.
 	std::string text;
@@ -444,6 +478,42 @@ char TValueReader::ReadChar()
 	if (text.size() != 1)
 		throw EStreamError("Invalid property value");
 	return text[0];
+}
+
+std::u16string TValueReader::ReadWideString(size_t maxLength)
+{
+	const TValueType type = ReadType();
+	if (type != TValueType::WString)
+		return Utf8ToUtf16(ReadStringOfType(type, maxLength));
+	uint8_t bytes[4];
+	ReadRaw(bytes, 4);
+	const size_t length = static_cast<size_t>(bytes[0]) | static_cast<size_t>(bytes[1]) << 8
+		| static_cast<size_t>(bytes[2]) << 16 | static_cast<size_t>(bytes[3]) << 24;
+	if (length > maxLength)
+		throw EStreamError("Text too long");
+	// In chunks, as ReadString: a corrupt count meets the end of the stream first.
+	std::u16string text;
+	constexpr size_t Chunk = 32768;
+	std::vector<uint8_t> units;
+	while (text.size() < length) {
+		const size_t part = std::min(Chunk, length - text.size());
+		units.resize(2 * part);
+		ReadRaw(units.data(), units.size());
+		for (size_t i = 0; i < part; ++i)
+			text += static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8);
+	}
+	return text;
+}
+
+double TValueReader::ReadNumber()
+{
+	const TValueType type = ReadType();
+	if (type == TValueType::Extended) {
+		uint8_t bytes[10];
+		ReadRaw(bytes, 10);
+		return ExtendedToDouble(bytes);
+	}
+	return ReadIntegerOfType(type);
 }
 
 double TValueReader::ReadFloat()

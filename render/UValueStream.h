@@ -31,6 +31,7 @@ enum class TValueType : uint8_t {
 	False = 8,
 	True = 9,
 	LString = 12,
+	WString = 18,
 	UTF8String = 20,
 };
 
@@ -125,6 +126,10 @@ public:
 	void WriteString(std::string_view text);
 	// A text of length 1.
 	void WriteChar(char c);
+	// A wide text: ASCII as type 6 (type 12 from 256 bytes on); type 20 with UTF-8 bytes when
+	// those are fewer than twice its UTF-16 length; otherwise (the empty text too) type 18 with
+	// the UTF-16 units.
+	void WriteWideString(std::u16string_view text);
 	// Type 5 and the value as 10-byte extended precision.
 	void WriteFloat(double value);
 	// Bytes without a type byte.
@@ -154,7 +159,12 @@ public:
 	std::string ReadString();
 	// A text of length 1.
 	char ReadChar();
+	// A wide text of type 6 or 12 (bytes of the system code page, UTF-8 here), 20 or 18; an
+	// EStreamError when its stored length exceeds maxLength (bytes, or UTF-16 units for type 18).
+	std::u16string ReadWideString(size_t maxLength = SIZE_MAX);
 	double ReadFloat();
+	// A real of type 5, or an integer of type 2, 3 or 4.
+	double ReadNumber();
 	// Exactly size bytes without a type byte.
 	void ReadRaw(void *data, size_t size);
 	// Whether the stream has no further byte.
@@ -163,6 +173,9 @@ public:
 private:
 	uint8_t ReadByte();
 	TValueType ReadType();
+	// The rest of an integer or a text whose type byte was read.
+	int32_t ReadIntegerOfType(TValueType type);
+	std::string ReadStringOfType(TValueType type, size_t maxLength);
 	bool Fill();
 
 	IByteSource &FSource;
