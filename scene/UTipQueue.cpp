@@ -1,18 +1,90 @@
 #include "scene/UTipQueue.h"
 
 #include "config/UUtils.h"
+#include "scene/UTip.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace vantero {
 
-// Placeholder bodies until the tip bubbles land; the queue's state already behaves.
-TTipQueue::TTipQueue() = default;
-TTipQueue::~TTipQueue() = default;
+namespace {
 
-void TTipQueue::ShowTip(int, uint8_t, double, double, double, double, double) {}
-void TTipQueue::CloseAll() { FTips.clear(); }
-void TTipQueue::CloseFirst() {}
-void TTipQueue::HideFirst() {}
-void TTipQueue::ShowFirst() {}
+// The bit of a tip number in the shown set; 0 for numbers outside 0..15.
+uint16_t ShownBit(int index)
+{
+	return index >= 0 && index <= 15 ? static_cast<uint16_t>(1u << index) : 0;
+}
+
+} // namespace
+
+TTipQueue::TTipQueue() = default;
+
+TTipQueue::~TTipQueue()
+{
+	// The tips outlive the queue as children of their hosts: they must not call back into it.
+	for (TTip *tip : FIssued) {
+		tip->FOnClose = nullptr;
+		tip->FOnTipsOff = nullptr;
+		tip->FOnDestroy = nullptr;
+	}
+}
+
+void TTipQueue::ShowTip(int Index, uint8_t Flags, double CenterX, double CenterY, double ArrowX, double ArrowY,
+	double Distance)
+{
+	const uint16_t bit = ShownBit(Index);
+	if ((FShownTips & bit) != 0)
+		return;
+	if (FTipsOff)
+		return;
+	if (FHost == nullptr)
+		RaiseGameError("TTipQueue.ShowTip failed");
+
+	auto created = std::make_unique<TTip>(Index, Flags, CenterX, CenterY, ArrowX, ArrowY, Distance);
+	created->FOnClose = [this](TTip &tip) { OnCloseTip(tip); };
+	created->FOnTipsOff = [this](TTip &tip) { TipsOffClicked(tip); };
+	created->FOnDestroy = [this](TTip &tip) { Forget(tip); };
+	TTip &tip = FHost->AddChild(std::move(created));
+	FIssued.push_back(&tip);
+	FTips.push_back(&tip);
+	if (FTips.size() == 1)
+		ShowFirst();
+	else
+		tip.SetVisible(false);
+	FShownTips |= bit;
+}
+
+void TTipQueue::CloseAll()
+{
+	const size_t waiting = FTips.size();
+	for (size_t i = 0; i < waiting && !FTips.empty(); ++i)
+		FTips.front()->Close();
+}
+
+void TTipQueue::CloseFirst()
+{
+	if (!FTips.empty())
+		FTips.front()->Close();
+}
+
+void TTipQueue::HideFirst()
+{
+	if (FTips.empty())
+		return;
+	TTip &tip = *FTips.front();
+	tip.SetVisible(false);
+	CallEvent(FOnHideTip, tip);
+}
+
+void TTipQueue::ShowFirst()
+{
+	if (FTips.empty())
+		return;
+	TTip &tip = *FTips.front();
+	tip.SetVisible(true);
+	CallEvent(FOnShowTip, tip);
+}
 
 void TTipQueue::SetTipsOff(bool Value)
 {
@@ -29,6 +101,22 @@ void TTipQueue::Reset()
 	FShownTips = 0;
 }
 
-void TTipQueue::OnCloseTip(TTip &) {}
+void TTipQueue::OnCloseTip(TTip &Sender)
+{
+	if (FTips.empty())
+		RaiseGameError("TTipQueue.OnCloseTip failed: FTips = nil");
+	if (FTips.front() != &Sender)
+		RaiseGameError("TTipQueue.OnCloseTip failed: Sender <> FTips[0]");
+	HideFirst();
+	// The closed tip stays a hidden child of its host.
+	FTips.erase(FTips.begin());
+	ShowFirst();
+}
+
+void TTipQueue::Forget(TTip &Tip)
+{
+	std::erase(FTips, &Tip);
+	std::erase(FIssued, &Tip);
+}
 
 } // namespace vantero

@@ -52,9 +52,18 @@ public:
 	TNotifyEvent<TTip> FOnShowTip;
 	TNotifyEvent<TTip> FOnHideTip;
 
+	// Number of waiting tips, and the waiting tip at Index (0 is the visible one).
+	int TipCount() const { return static_cast<int>(FTips.size()); }
+	TTip &TipAt(int Index) const { return *FTips[static_cast<size_t>(Index)]; }
+
 private:
+	// A tip created by this queue is being freed (with its host): drop every reference to it.
+	void Forget(TTip &Tip);
+
 	// Waiting tips, the first one visible; each is owned by the widget it was added to.
 	std::vector<TTip *> FTips;
+	// Every live tip this queue created (waiting or closed): unhooked when the queue goes first.
+	std::vector<TTip *> FIssued;
 	// Tip numbers 0..15 already requested in this run.
 	uint16_t FShownTips = 0;
 	// The player switched tips off (stored with the player).
