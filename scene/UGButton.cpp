@@ -32,7 +32,8 @@ TGButton::TGButton() = default;
 void TGButton::SetVisible(bool Value)
 {
 	TGControlWidget::SetVisible(Value);
-	if (!Value && State != BS_Normal)
+	// Pressed or highlighted return to normal; a disabled button stays disabled.
+	if (!Value && State != BS_Normal && State != BS_Disabled)
 		SetLook(BS_Normal);
 }
 

@@ -22,7 +22,7 @@ public:
 	// State normal, no pictures.
 	TGButton();
 	std::string GetTypeName() const override { return "TGButton"; }
-	// Hiding also returns the button to the normal state.
+	// Hiding also returns a pressed or highlighted button to the normal state.
 	void SetVisible(bool Value) override;
 	// Stores the focus, highlights (or un-highlights) the button and calls OnFocus.
 	void SetFocused(bool Value) override;
