@@ -1,0 +1,307 @@
+#pragma once
+// Test doubles for the dialogs, the options and the roll menu: a stand-in manager that records what
+// the dialogs ask of it, a player with a real tip queue, a stand-in game screen, and a fixture with
+// the pictures, a bitmap font whose drawn glyphs can be read back as text, and the game data texts.
+
+#include "AnimationTestKit.h"
+
+#include "config/UConfig.h"
+#include "config/UConfigPreprocessor.h"
+#include "config/UResolution.h"
+#include "game/IManager.h"
+#include "play/IGameScreen.h"
+#include "render/UD3DDevice.h"
+#include "render/UFontText.h"
+#include "scene/UGButton.h"
+#include "scene/UGWidget.h"
+#include "scene/UTipQueue.h"
+#include "text/UTextConvert.h"
+#include "text/UUnicode.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace vantero::dialogtest {
+
+class TFakePlayer : public IPlayer {
+public:
+	TTipQueue &GetTips() override { return Tips; }
+	bool GetEasterEgg() const override { return false; }
+	void SetEasterEgg(bool) override {}
+
+	TTipQueue Tips;
+};
+
+// Records the calls the scene makes; the volumes behave as the manager's (stored unclamped).
+class TFakeManager : public IManager {
+public:
+	void SetCurrentWidget(TGWidget *W) override { Current = W; }
+	void GetHighScore(int, THighScoreRec &) override {}
+	int HighScoreCount() override { return 7; }
+	void AddHighScore(const std::u16string &, int, int, int) override {}
+	int MaxVolume() override { return 100; }
+	void ReturnToGameScreen() override {}
+	bool QuitRequested() override { return false; }
+	void ShowMainMenu() override {}
+	void ShowMap(bool, int, bool) override {}
+	void ShowCongratulations() override {}
+	void ContinueCampaign() override {}
+	void ShowHelp(bool FromGame) override { HelpShown.push_back(FromGame); }
+	void ShowCredits(int Value) override { CreditsShown.push_back(Value); }
+	void ShowConfirmExit() override {}
+	void ShowResolutionConfirm() override {}
+	void StartFreePlay(int) override {}
+	void ShowHighScores(int, int) override {}
+	void WinSubLevel() override {}
+	void PauseGame(bool FromMenu) override { PauseCalls.push_back(FromMenu); }
+	void RenderCurrent() override {}
+	void KeyDown(int, uint8_t) override {}
+	void MouseMove(int, int) override {}
+	void MouseDown(int, int) override {}
+	void DoubleClick(int, int) override {}
+	void MouseUp(int, int) override {}
+	void SetInputSwitchHandler(std::function<void(bool)>) override {}
+	void SwitchInput(bool) override {}
+	IPlayer &GetPlayer(int) override { return Player; }
+	int CurrentPlayerIndex() override { return 0; }
+	IPlayer &CurrentPlayer() override { return Player; }
+	int GetSoundVolume() override { return SoundVolume; }
+	void SetSoundVolume(int V) override
+	{
+		SoundVolume = V;
+		SoundVolumesSet.push_back(V);
+	}
+	int GetMusicVolume() override { return MusicVolume; }
+	void SetMusicVolume(int V) override
+	{
+		MusicVolume = V;
+		MusicVolumesSet.push_back(V);
+	}
+	void SetPlayerIdx(int) override {}
+	void ShowNextTip() override {}
+	void ChangeLives(bool) override {}
+	void LoseSubLevel() override {}
+	TGWidget *GetCurrentWidget() override { return Current; }
+	IGameScreen *GetGameScreen() override { return GameScreen; }
+	void ControllerPause() override {}
+	void ShowControllerEnterName() override {}
+	void SetEnterNameHandlers(std::function<void()>, std::function<void()>) override {}
+	void GetEnteredName(std::u16string &) override {}
+	void SetEnteredName(const std::u16string &) override {}
+	void GameScreenShutter() override {}
+	bool MapScreenBusy() override { return false; }
+	void ReleaseButtons() override {}
+	bool GetExitAllowed() override { return true; }
+	void SetExitAllowed(bool) override {}
+	bool GetExitDialogOpen() override { return false; }
+	bool GetResolutionDialogOpen() override { return false; }
+	void SetExitDialogOpen(bool) override {}
+	bool IsGamePaused() override { return false; }
+	void Back() override {}
+
+	TFakePlayer Player;
+	TGWidget *Current = nullptr;
+	IGameScreen *GameScreen = nullptr;
+	int SoundVolume = 55;
+	int MusicVolume = 45;
+	// Every volume set, in order (the engine hears each of them at once).
+	std::vector<int> SoundVolumesSet;
+	std::vector<int> MusicVolumesSet;
+	std::vector<bool> HelpShown;
+	std::vector<int> CreditsShown;
+	std::vector<bool> PauseCalls;
+};
+
+// A widget screen that is also a game screen; it records the keys its own handler receives.
+class TFakeGameScreen : public TGWidgetScreen, public IGameScreen {
+public:
+	IAmbulance *GetAmbulance() override { return nullptr; }
+	double GetScore() override { return 0; }
+	void SetScore(double) override {}
+	double GetLifePoints() override { return 0; }
+	int GetLevel() override { return 1; }
+	int GetSubLevelNo() override { return 1; }
+	TXMLLevelType &GetLevelNode() override { throw std::logic_error("no level"); }
+	TXMLSubLevelType &GetSubLevel() override { throw std::logic_error("no sublevel"); }
+	IWorker *GetWorker(int) override { return nullptr; }
+	int WorkerCount() override { return 0; }
+	IBrick *GetBrick(int) override { return nullptr; }
+	int BrickCount() override { return 0; }
+	IMechanic *GetMechanic() override { return nullptr; }
+	ITimeBar *GetTimeBar() override { return nullptr; }
+	IBlockCarrying *GetBlockCarrying() override { return nullptr; }
+	IHawker *GetHawker() override { return nullptr; }
+	uint8_t GetEndState() override { return esPlaying; }
+	std::string GetLevelFolder() override { return "levels/01/"; }
+	int GetLives() override { return 3; }
+	void AddBrick(double, double) override {}
+	void WorkerExplode(TAnimation &) override {}
+	void ShowMessage(uint8_t, bool, bool) override {}
+	void WinSubLevel() override {}
+	void LoseSubLevel() override {}
+	void TogglePause(bool) override {}
+	void ControllerPause() override {}
+	void LowerParchAndPause() override {}
+	bool IsGamePaused() override { return false; }
+
+	std::vector<int> Keys;
+
+protected:
+	void OnKeyMessage(TGMessage &Message) override { Keys.push_back(Message.Data.value_or(-1)); }
+};
+
+// A widget that records every key message it is handed.
+class TKeySpy : public TGWidget {
+public:
+	std::vector<int> Keys;
+
+protected:
+	void OnKeyMessage(TGMessage &Message) override { Keys.push_back(Message.Data.value_or(-1)); }
+};
+
+// The glyphs of the test font, 6 pixels wide each, in picture order.
+inline const std::u16string FontGlyphs = u" 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ%";
+constexpr int GlyphWidth = 6;
+
+// An 800 x 600 game area, the dialog pictures (confirm 301 x 250, options 400 x 520), an unopened
+// render device, the game data texts and the font "DebugFont", in a scratch working folder.
+class DialogTest : public animtest::AnimationTest {
+protected:
+	void SetUp() override
+	{
+		AnimationTest::SetUp();
+		SavedFolder = std::filesystem::current_path();
+		Folder = std::filesystem::temp_directory_path() / ("vantero-dialogs-" + std::to_string(std::random_device()()));
+		std::filesystem::create_directories(Folder / "cfg/no-tfx/fonts");
+		std::filesystem::current_path(Folder);
+		std::u16string widths;
+		for (size_t i = 0; i < FontGlyphs.size(); ++i)
+			widths += (i ? u"*" : u"") + Utf8ToUtf16(std::to_string(GlyphWidth));
+		WriteWideTextFile("cfg/no-tfx/fonts/DebugFont.des", FontGlyphs + u"\r\n" + widths);
+
+		AddSequence("fonts/debugfont", 1, static_cast<int>(FontGlyphs.size()) * GlyphWidth, 10);
+		AddSequence("ui/confirm/confirm", 1, 301, 250);
+		for (const char *name : {"ui/confirm/btno", "ui/confirm/btyes", "ui/options/arr_left", "ui/options/arr_right",
+				 "ui/options/btok", "ui/options/btcancel", "ui/options/btcredits", "ui/options/btresolutions"})
+			AddSequence(name, 4, 100, 40);
+		for (const char *name : {"ui/options/sound", "ui/options/sound_hot", "ui/options/music", "ui/options/music_hot"})
+			AddSequence(name, 1, 20, 30);
+		for (const char *name : {"ui/options/green", "ui/options/red", "ui/options/greenhot", "ui/options/redhot"})
+			AddSequence(name, 1, 40, 40);
+		AddSequence("ui/options/options", 1, 400, 520);
+		AddSequence("ui/rollmenu/menuani", 6, 200, 300);
+		for (const char *name : {"ui/rollmenu/btmenu00", "ui/rollmenu/btmenu01", "ui/rollmenu/btmenu02",
+				 "ui/rollmenu/btmenu03", "ui/rollmenu/btmenu04"})
+			AddSequence(name, 4, 80, 30);
+
+		SavedGame = {GameWidth, GameHeight};
+		GameWidth = 800;
+		GameHeight = 600;
+		SavedSetting = ScreenResolutionSetting;
+		ScreenResolutionSetting = 1;
+		SavedDevice = RenderDevice;
+		RenderDevice = &Device;
+		SavedCapture = CapturedWidget;
+		SetCapture(nullptr);
+
+		SavedConfig = Config;
+		const char *xml = R"(<Vantero ButtonPressSound="" BlinkMinTime="1" BlinkMaxTime="2"
+			RollMenuAniX="560" RollMenuAniY="40"
+			RollMenu00X="600" RollMenu00Y="0" RollMenu01X="600" RollMenu01Y="100" RollMenu02X="600" RollMenu02Y="150"
+			RollMenu03X="600" RollMenu03Y="200" RollMenu04X="600" RollMenu04Y="250">
+			<ExitText X="10" Y="20" Width="280">EXIT</ExitText>
+			<GameWillSaveText X="10" Y="60" Width="280">SAVE</GameWillSaveText>
+			<ChangeResolutionText1 X="10" Y="20" Width="280">KEEP</ChangeResolutionText1>
+			<ChangeResolutionText2 X="10" Y="60" Width="280">%d</ChangeResolutionText2>
+			<ResolutionTitle X="10" Y="10" Width="280">TITLE</ResolutionTitle>
+			<ChangeResolutionText X="10" Y="40" Width="280">INFO</ChangeResolutionText>
+			<Resolution0 X="10" Y="90" Width="280">R0</Resolution0>
+			<Resolution1 X="10" Y="90" Width="280">R1</Resolution1>
+			<Resolution2 X="10" Y="90" Width="280">R2</Resolution2>
+			<OptionsText X="200" Y="100" Width="380">OPTIONS</OptionsText>
+			</Vantero>)";
+		ASSERT_TRUE(Document.load_string(xml));
+		Root = GetVantero(Document);
+		Config = Root.get();
+		SavedTemplate = ChangeResolutionTemplate;
+		ChangeResolutionTemplate = u"%d";
+	}
+
+	void TearDown() override
+	{
+		FreeSharedFonts();
+		ChangeResolutionTemplate = SavedTemplate;
+		Config = SavedConfig;
+		SetCapture(SavedCapture);
+		RenderDevice = SavedDevice;
+		ScreenResolutionSetting = SavedSetting;
+		GameWidth = SavedGame[0];
+		GameHeight = SavedGame[1];
+		std::filesystem::current_path(SavedFolder);
+		std::filesystem::remove_all(Folder);
+		AnimationTest::TearDown();
+	}
+
+	// The text drawn in the font during the last frame(s) logged, read back from the glyph rectangles.
+	static std::u16string DrawnText()
+	{
+		std::u16string text;
+		for (const animtest::TDrawCall &call : animtest::DrawLog())
+			if (call.Sequence == "fonts/debugfont")
+				text.push_back(FontGlyphs[static_cast<size_t>(call.Source.Left / GlyphWidth)]);
+		return text;
+	}
+
+	// Renders the tree once with the frame time and returns the text drawn in that frame.
+	static std::u16string RenderTreeFrame(TGWidget &root, double frameTime)
+	{
+		FrameTime = frameTime;
+		animtest::DrawLog().clear();
+		root.RenderTree();
+		return DrawnText();
+	}
+
+	// Broadcasts a message through the tree as the manager does and reports whether it was consumed.
+	static bool Send(TGWidget &root, TGMessage message)
+	{
+		const uint16_t kind = message.Msg;
+		root.Broadcast(message);
+		if (kind == GM_MouseUp)
+			SetCapture(nullptr);
+		return message.Msg == GM_Consumed;
+	}
+	static bool PressKey(TGWidget &root, int key) { return Send(root, TGMessage::Key(key)); }
+	// Press and release at a point.
+	static void Click(TGWidget &root, int x, int y)
+	{
+		Send(root, TGMessage::Mouse(GM_MouseDown, x, y));
+		Send(root, TGMessage::Mouse(GM_MouseUp, x, y));
+	}
+	// Press and release in the middle of a button.
+	static void ClickButton(TGWidget &root, TGWidget &button)
+	{
+		const TKey &key = button.GetCurrent();
+		Click(root, static_cast<int>(key.X) + key.Width / 2, static_cast<int>(key.Y) + key.Height / 2);
+	}
+
+	TD3DDevice Device;
+	TFakeManager Manager;
+
+private:
+	std::filesystem::path SavedFolder;
+	std::filesystem::path Folder;
+	std::array<int, 2> SavedGame{};
+	uint8_t SavedSetting = 0;
+	TD3DDevice *SavedDevice = nullptr;
+	TGWidget *SavedCapture = nullptr;
+	pugi::xml_document Document;
+	std::unique_ptr<TXMLVanteroType> Root;
+	TXMLVanteroType *SavedConfig = nullptr;
+	std::u16string SavedTemplate;
+};
+
+} // namespace vantero::dialogtest
