@@ -83,7 +83,13 @@ TEST_F(RegistryTest, CreateFailsWhenTheKeyCannotBeOpened)
 			TGRegistry registry;
 			ADD_FAILURE() << "Create did not fail";
 		} catch (const EGameError &error) {
-			EXPECT_STREQ(error.what(), "TGRegistry.Create failed");
+			// The message names the store file (or the missing folder) and the reason.
+			const std::string message = error.what();
+			EXPECT_EQ(message.rfind("TGRegistry.Create failed (", 0), 0u) << message;
+			if (home)
+				EXPECT_NE(message.find(*home + "/Vantero Vista/Vantero Vista_16.store\": its folder"), std::string::npos) << message;
+			else
+				EXPECT_NE(message.find("no settings folder"), std::string::npos) << message;
 			EXPECT_TRUE(ErrorRaised);
 		}
 	}
