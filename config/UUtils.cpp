@@ -30,7 +30,7 @@ int LanguageId = 1033;
 std::string LanguageFolder = "L1033";
 std::string LanguageName;
 
-bool ErrorRaised = false;
+std::atomic<bool> ErrorRaised{false};
 bool IsVista = false;
 bool MediaCenterMode = false;
 bool VideoMemoryLow = false;
@@ -122,6 +122,8 @@ void RaiseGameErrorAt(const std::string &where, const std::string &message)
 void FatalError(const std::string &message)
 {
 	ErrorRaised = true;
+	// A full-screen game would hide the box behind its last frame.
+	platform::LeaveFullScreenForErrorBox();
 	platform::ShowErrorBox("Vantero", message);
 	platform::ExitAfterFatalError(message);
 }

@@ -2,6 +2,7 @@
 // Small shared services: errors and assertions, the frame timer, random numbers,
 // the global resource lock, the debug console and the resolution globals.
 
+#include <atomic>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -41,7 +42,8 @@ extern std::string LanguageFolder;
 extern std::string LanguageName;
 
 // --- Start-up flags shared by the shell and the device ---
-extern bool ErrorRaised;
+// Set by every raised game error, also on the loading thread: read by the main thread.
+extern std::atomic<bool> ErrorRaised;
 extern bool IsVista;
 extern bool MediaCenterMode;
 extern bool VideoMemoryLow;
@@ -71,7 +73,8 @@ void SubFrameTime(double &t);
 [[noreturn]] void RaiseGameError(const std::string &message);
 // RaiseGameError with "Where: Message".
 [[noreturn]] void RaiseGameErrorAt(const std::string &where, const std::string &message);
-// Sets ErrorRaised, shows the message in an error box and on stderr, ends the process (non-zero).
+// Sets ErrorRaised, takes the window out of full screen, shows the message in an error box and on
+// stderr, ends the process (non-zero).
 [[noreturn]] void FatalError(const std::string &message);
 // Raises the assertion text "M (Unit, line L, address $A, D3DLastError: E)".
 [[noreturn]] void AssertionFailed(const std::string &message, const std::string &unit, int line, uintptr_t address);

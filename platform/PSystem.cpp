@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +14,17 @@ std::function<void(const std::string &)> &FatalExitHandler()
 {
 	static std::function<void(const std::string &)> handler;
 	return handler;
+}
+
+// The window a fatal error takes out of full screen.
+SDL_Window *MainWindow = nullptr;
+
+// Set from the signal handler; read by the loop.
+volatile std::sig_atomic_t TerminationSignal = 0;
+
+extern "C" void NoteTerminationSignal(int signal)
+{
+	TerminationSignal = signal;
 }
 } // namespace
 
@@ -45,6 +57,47 @@ void ExitAfterFatalError(const std::string &message)
 	if (FatalExitHandler())
 		FatalExitHandler()(message);
 	std::_Exit(1);
+}
+
+void SetMainWindow(TWindowHandle window)
+{
+	MainWindow = window.Window;
+}
+
+void LeaveFullScreenForErrorBox()
+{
+	if (!MainWindow)
+		return;
+	if (SDL_GetWindowFlags(MainWindow) & SDL_WINDOW_FULLSCREEN) {
+		// Leaving full screen also gives the desktop its own display mode back.
+		SDL_SetWindowFullscreen(MainWindow, 0);
+		SDL_SetWindowBordered(MainWindow, SDL_TRUE);
+	}
+	SDL_MinimizeWindow(MainWindow);
+	SDL_PumpEvents();
+}
+
+void InstallTerminationHandlers()
+{
+	// SDL would turn the signals into a quit event only once its event part runs; the game
+	// notes them itself from the very start.
+	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+	struct sigaction action {};
+	action.sa_handler = NoteTerminationSignal;
+	sigemptyset(&action.sa_mask);
+	action.sa_flags = SA_RESTART;
+	sigaction(SIGTERM, &action, nullptr);
+	sigaction(SIGINT, &action, nullptr);
+}
+
+bool TerminationRequested()
+{
+	return TerminationSignal != 0;
+}
+
+void ClearTerminationRequest()
+{
+	TerminationSignal = 0;
 }
 
 } // namespace vantero::platform

@@ -1,6 +1,9 @@
 #pragma once
 // Operating-system services the game needs outside the window: the millisecond tick
-// count and the error box. The only place (with the rest of platform/) that includes SDL.
+// count, the error box, and the termination signals. The only place (with the rest of
+// platform/) that includes SDL.
+
+#include "platform/PWindowHandle.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,5 +19,19 @@ void ShowErrorBox(const std::string &title, const std::string &text);
 void SetFatalExitHandler(std::function<void(const std::string &)> handler);
 // Ends the process after a fatal error: calls the installed handler, else exits with status 1.
 [[noreturn]] void ExitAfterFatalError(const std::string &message);
+
+// The game's main window, so that a fatal error can take it out of full screen (empty: none).
+void SetMainWindow(TWindowHandle window);
+// Takes the main window out of full screen and minimises it, so that an error box is not hidden
+// behind a frozen full-screen frame. Nothing without a main window.
+void LeaveFullScreenForErrorBox();
+
+// Installs SIGTERM and SIGINT handlers that only note the request (the game's loop then closes
+// through its normal path), instead of SDL's own. Safe to call more than once.
+void InstallTerminationHandlers();
+// Whether SIGTERM or SIGINT arrived since the handlers were installed.
+bool TerminationRequested();
+// Forgets a noted request (tests).
+void ClearTerminationRequest();
 
 } // namespace vantero::platform

@@ -1,5 +1,6 @@
 #include "platform/PWindow.h"
 
+#include "platform/PController.h"
 #include "platform/PSystem.h"
 
 #include <SDL.h>
@@ -80,14 +81,19 @@ TPlatformWindow::TPlatformWindow(IWindowHandler &handler) : Handler(handler) {}
 
 TPlatformWindow::~TPlatformWindow()
 {
-	if (Window)
+	if (Window) {
+		SetMainWindow(TWindowHandle{});
 		SDL_DestroyWindow(Window);
+	}
 	if (OwnsVideo)
 		SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
 }
 
 void TPlatformWindow::Create(const std::string &caption, int clientWidth, int clientHeight)
 {
+	InstallTerminationHandlers();
+	// The close button is a request the game answers itself; SDL must not add a quit event to it.
+	SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 	if (!SDL_WasInit(SDL_INIT_VIDEO)) {
 		if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
 			throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
@@ -101,6 +107,7 @@ void TPlatformWindow::Create(const std::string &caption, int clientWidth, int cl
 			clientHeight, flags);
 	if (!Window)
 		throw std::runtime_error(std::string("The window could not be created: ") + SDL_GetError());
+	SetMainWindow(Handle());
 }
 
 void TPlatformWindow::SetCaption(const std::string &caption)
@@ -170,16 +177,62 @@ void TPlatformWindow::Invalidate()
 	PaintPending = true;
 }
 
-void TPlatformWindow::Close()
+bool TPlatformWindow::Close()
 {
-	SDL_Event event{};
-	event.type = SDL_QUIT;
-	SDL_PushEvent(&event);
+	CloseRequested();
+	return HasClosed;
 }
 
 void TPlatformWindow::Terminate()
 {
 	Running = false;
+}
+
+void TPlatformWindow::CloseRequested()
+{
+	if (HasClosed || !Handler.OnCloseQuery())
+		return;
+	HasClosed = true;
+	Running = false;
+	Handler.OnClose();
+}
+
+void TPlatformWindow::TerminateRequested()
+{
+	if (HasClosed)
+		return;
+	HasClosed = true;
+	Running = false;
+	Handler.OnTerminate();
+}
+
+void TPlatformWindow::GetClientSize(int &width, int &height) const
+{
+	width = 0;
+	height = 0;
+	if (Window)
+		SDL_GetWindowSize(Window, &width, &height);
+}
+
+void TPlatformWindow::WarpMouse(int x, int y)
+{
+	if (!Window)
+		return;
+	WarpPending = true;
+	WarpX = x;
+	WarpY = y;
+	SDL_WarpMouseInWindow(Window, x, y);
+}
+
+bool TPlatformWindow::ProcessPendingEvents()
+{
+	if (TerminationRequested())
+		TerminateRequested();
+	SDL_Event event;
+	while (!HasClosed && SDL_PollEvent(&event))
+		Dispatch(&event);
+	CloseInBatch = false;
+	return !HasClosed;
 }
 
 void TPlatformWindow::FireTimerIfDue()
@@ -201,8 +254,12 @@ void TPlatformWindow::FireTimerIfDue()
 
 void TPlatformWindow::Run()
 {
-	Running = true;
+	Running = !HasClosed;
 	while (Running) {
+		if (TerminationRequested()) {
+			TerminateRequested();
+			break;
+		}
 		int wait = 0;
 		if (TimerEnabled) {
 			const auto remaining = static_cast<int32_t>(NextTimerTick - GetTickCount32());
@@ -215,6 +272,7 @@ void TPlatformWindow::Run()
 			while (Running && SDL_PollEvent(&event))
 				Dispatch(&event);
 		}
+		CloseInBatch = false;
 		if (!Running)
 			break;
 		FireTimerIfDue();
@@ -230,18 +288,24 @@ void TPlatformWindow::Dispatch(const void *raw)
 	const SDL_Event &event = *static_cast<const SDL_Event *>(raw);
 	switch (event.type) {
 	case SDL_QUIT:
-		if (Handler.OnCloseQuery()) {
-			Handler.OnClose();
-			Running = false;
-		}
+		// The session ends (or, on an SDL that still adds one, the quit that follows a close click).
+		if (!CloseInBatch)
+			TerminateRequested();
+		break;
+	case SDL_APP_TERMINATING:
+		TerminateRequested();
+		break;
+	case SDL_CONTROLLERDEVICEADDED:
+		ControllerAdded(event.cdevice.which);
+		break;
+	case SDL_CONTROLLERDEVICEREMOVED:
+		ControllerRemoved(event.cdevice.which);
 		break;
 	case SDL_WINDOWEVENT:
 		switch (event.window.event) {
 		case SDL_WINDOWEVENT_CLOSE:
-			if (Handler.OnCloseQuery()) {
-				Handler.OnClose();
-				Running = false;
-			}
+			CloseInBatch = true;
+			CloseRequested();
 			break;
 		case SDL_WINDOWEVENT_FOCUS_GAINED:
 		case SDL_WINDOWEVENT_RESTORED:
@@ -273,6 +337,10 @@ void TPlatformWindow::Dispatch(const void *raw)
 		Handler.OnMouseUp(Button(event.button.button), event.button.x, event.button.y);
 		break;
 	case SDL_MOUSEMOTION:
+		if (WarpPending && event.motion.x == WarpX && event.motion.y == WarpY) {
+			WarpPending = false;
+			break;
+		}
 		Handler.OnMouseMove(event.motion.x, event.motion.y);
 		break;
 	default:

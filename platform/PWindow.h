@@ -1,7 +1,8 @@
 #pragma once
 // The game's one window and its message loop: an SDL2 window, a timer with a settable
 // interval, and the activation, minimise, restore, close, key and mouse notifications
-// mapped onto a handler interface.
+// mapped onto a handler interface. The loop also notes plugged and unplugged game
+// controllers and turns SIGTERM, SIGINT and the end of the session into one terminate call.
 
 #include "platform/PWindowHandle.h"
 
@@ -28,10 +29,13 @@ public:
 	virtual void OnActivate() = 0;
 	// The application lost focus or was minimised.
 	virtual void OnDeactivate() = 0;
-	// Whether the window may close now (the close button, Alt+F4, a quit request).
+	// Whether the window may close now (the close button, Alt+F4, Close()).
 	virtual bool OnCloseQuery() = 0;
 	// The window closes.
 	virtual void OnClose() = 0;
+	// The process is asked to end (SIGTERM, SIGINT, the desktop session ends): close without asking.
+	// The loop ends afterwards.
+	virtual void OnTerminate() = 0;
 	// A key went down (virtual-key code, shift flags).
 	virtual void OnKeyDown(int key, uint8_t shift) = 0;
 	// Mouse input in client coordinates.
@@ -74,10 +78,20 @@ public:
 	void Invalidate();
 	// Runs the message loop until the window is closed.
 	void Run();
-	// Asks the window to close (OnCloseQuery decides).
-	void Close();
+	// Handles every event already queued (and a noted termination signal) without waiting; false
+	// once the window has closed. For tools and tests that drive the frames themselves.
+	bool ProcessPendingEvents();
+	// Asks the window to close now (OnCloseQuery decides); true when it closed.
+	bool Close();
 	// Ends the message loop at once, without asking.
 	void Terminate();
+	// Whether the window has closed (by Close, a granted close request or a termination).
+	bool Closed() const { return HasClosed; }
+	// The client area's size.
+	void GetClientSize(int &width, int &height) const;
+	// Moves the system pointer to (x, y) in client coordinates; the motion this causes is not
+	// reported back as mouse input.
+	void WarpMouse(int x, int y);
 	// The handle the render device draws into.
 	TWindowHandle Handle() const { return TWindowHandle{Window}; }
 	// Whether a window exists.
@@ -86,6 +100,8 @@ public:
 private:
 	void Dispatch(const void *event);
 	void FireTimerIfDue();
+	void CloseRequested();
+	void TerminateRequested();
 
 private:
 	// Who is told of the events.
@@ -100,6 +116,14 @@ private:
 	bool Running = false;
 	bool PaintPending = false;
 	bool OwnsVideo = false;
+	bool HasClosed = false;
+	// A window-close event was handled in the batch of events being dispatched: a quit event in
+	// the same batch belongs to the same click.
+	bool CloseInBatch = false;
+	// The pointer position of a warp whose motion event is still to come.
+	bool WarpPending = false;
+	int WarpX = 0;
+	int WarpY = 0;
 };
 
 } // namespace vantero::platform

@@ -3,41 +3,65 @@
 #include "audio/IGSoundEngine.h"
 #include "audio/UBassEngine.h"
 #include "config/UConfig.h"
+#include "config/UConfigKeyParser.h"
 #include "config/UConfigKeys.h"
 #include "config/UConfigPreprocessor.h"
 #include "config/UFolders.h"
 #include "config/UGRegistry.h"
-#include "config/UResolution.h"
 #include "config/ULanguage.h"
+#include "config/UResolution.h"
 #include "config/UUtils.h"
+#include "game/IManager.h"
 #include "platform/PSystem.h"
 #include "platform/PTolvane.h"
-#include "text/UTextConvert.h"
-#include "render/UD3DDevice.h"
 #include "render/UBundleCache.h"
+#include "render/UD3DDevice.h"
+#include "render/UFont.h"
+#include "render/UFontText.h"
 #include "render/USpritePool.h"
-#include "config/UConfigKeyParser.h"
+#include "scene/UFader.h"
+#include "scene/UGButton.h"
+#include "text/UTextConvert.h"
 
-#include <cmath>
+#include <chrono>
+#include <cstdlib>
 #include <exception>
+#include <thread>
 
 namespace vantero {
 
 bool FullScreenSetting = true;
+bool BlackWhiteCursorWanted = false;
+bool DevFlag1 = false;
+bool DevFlag2 = false;
+bool DevFlag6 = false;
+bool DevFlag9 = false;
 
 namespace {
 
-constexpr int BorderSize = 30;
-constexpr uint32_t ShadeColour = 0x90000000u;
+// How long a close waits for the loading thread to reach its next step.
+constexpr auto LoadingStopWait = std::chrono::milliseconds(1200);
 
 } // namespace
+
+void ResetIdleCountdown()
+{
+	IdleCountdown = ConfigReal("ShowHighScoresTime");
+}
 
 TVanteroForm::TVanteroForm() : MainWindow(std::make_unique<platform::TPlatformWindow>(*this)) {}
 
 TVanteroForm::~TVanteroForm()
 {
-	if (LoadingThread)
+	InitControllerInput(nullptr);
+	if (LoadingThread) {
+		LoadingStopRequested = true;
 		LoadingThread->WaitFor();
+	}
+	if (RenderDevice == Device.get())
+		RenderDevice = nullptr;
+	if (SpritePool == GamePool.get())
+		SpritePool = nullptr;
 }
 
 void TVanteroForm::Run()
@@ -54,8 +78,11 @@ void TVanteroForm::FormCreate()
 	MainWindow->Create("Vantero", GameWidth, GameHeight);
 
 	// 1-2: input guards and controllers.
+	InjectingMouse = false;
 	FrameCounter = 0;
-	ControllerPresent = false;
+	InitControllerInput(this);
+	ControllerPresent = PollControllers();
+	EmptyKeyStack();
 
 	// 3: single instance.
 	if (!IsSingleInstance("Vantero Vista"))
@@ -107,6 +134,7 @@ void TVanteroForm::FormCreate()
 
 		// 11
 		LoadingThread.reset();
+		Fader = std::make_unique<TFader>();
 		Stage = stStarting;
 
 		// 12-13: caption, device object, hooks.
@@ -119,16 +147,16 @@ void TVanteroForm::FormCreate()
 		Device->OnDestroy = [](TD3DDevice &) {};
 		Device->BundleCheck = [](const TD3DDevice &device) { return CheckBundles(device); };
 
-		// 14-18, with the registry store open.
+		// 14-18, with the registry store open. FullScreenSetting keeps the mode the player chose,
+		// so that a close while switched away to the desktop does not store the momentary window.
 		TGRegistry registry;
 		bool fullScreen = true;
+		const int stored = registry.ReadInteger("FullScreen", 1);
 		if (MediaCenterMode)
-			FullScreenSetting = registry.ReadInteger("FullScreen", 1) == 1;
+			FullScreenSetting = stored == 1;
 		else {
-			const int value = registry.ReadInteger("FullScreen", 1);
-			fullScreen = value != 0;
-			if (fullScreen)
-				FullScreenSetting = value == 1;
+			fullScreen = stored != 0;
+			FullScreenSetting = fullScreen;
 		}
 		int width = ScreenWidth;
 		int height = ScreenHeight;
@@ -214,10 +242,12 @@ void TVanteroForm::StartLoading()
 
 void TVanteroForm::LoadResources()
 {
+	// A close during loading stops the work at the next step.
+	const auto stopped = [this] { return LoadingStopRequested.load(); };
 	// 1: the first run rebuilds the bundle cache from the graphics folders.
 	if (FirstRun) {
 		RebuildBundleCache();
-		FirstRunDuration = LoadingElapsed;
+		FirstRunDuration = LoadingElapsed.load();
 	}
 	// 2: the game's pool from the cached bundles.
 	GamePool = std::make_unique<TSpritePool>(false);
@@ -227,12 +257,18 @@ void TVanteroForm::LoadResources()
 		FlattenPath(LanguageFolder + "/" + ResolutionTag),
 		FlattenPath("base/" + ResolutionTag + "/"),
 	};
-	for (const std::string &packId : packs)
+	for (const std::string &packId : packs) {
+		if (stopped())
+			return;
 		GamePool->LoadBundle(packId, false);
+	}
 	SpritePool = GamePool.get();
-	// 3
-	LoadingRealTime = LoadingElapsed - FirstRunDuration;
-	if (SoundEngine)
+	// 3-5
+	LoadingRealTime = LoadingElapsed.load() - FirstRunDuration.load();
+	if (stopped())
+		return;
+	DebugFont = std::make_unique<TFont>("font04");
+	if (SoundEngine && !stopped())
 		SoundEngine->LoadSounds();
 }
 
@@ -248,20 +284,37 @@ void TVanteroForm::CheckLoadingThread()
 
 void TVanteroForm::LoadingFinished()
 {
+	// 1-2
 	Stage = stLoaded;
 	LastInputTick = platform::GetTickCount32();
 	RecentInput = true;
+	if (CreateManager && LoadingThread->ErrorMessage().empty())
+		Manager = CreateManager(*this);
 	TimerInterval = 10;
 	MainWindow->SetTimer(TimerInterval, true);
 
+	// 3
 	if (!LoadingThread->ErrorMessage().empty())
 		FatalError(LoadingThread->ErrorMessage());
 
-	LoadingExpected = LoadingElapsed;
-	DebugLine("Loading time: " + std::to_string(LoadingElapsed));
-	DebugLine("Initial time: " + std::to_string(FirstRunDuration));
-	DebugLine("Real time: " + std::to_string(LoadingRealTime));
+	// 4: the button that starts the game.
+	LoadingButton = std::make_unique<TGButton>();
+	LoadingButton->Name = "bt_loading";
+	TKey &place = LoadingButton->LastKey();
+	place.X = ConfigInteger("LoadingBarX");
+	place.Y = ConfigInteger("LoadingBarY");
+	LoadingButton->SetPictures(LanguageFolder + (ControllerPresent ? "/loading/Press" : "/loading/click"));
+	LoadingButton->OnClick = [this](TGWidget &) { LoadingButtonClick(); };
+	if (Manager)
+		Manager->SetCurrentWidget(LoadingButton.get());
 
+	// 5-6
+	LoadingExpected = LoadingElapsed;
+	DebugLine("Loading time: " + std::to_string(LoadingElapsed.load()));
+	DebugLine("Initial time: " + std::to_string(FirstRunDuration.load()));
+	DebugLine("Real time: " + std::to_string(LoadingRealTime.load()));
+
+	// 7
 	TGRegistry registry;
 	registry.WriteInteger("LoadingTime", RoundHalfEven(LoadingRealTime * 1000.0));
 	registry.WriteInteger("CheckSum", static_cast<int>(FolderChecksum("graphics")));
@@ -269,7 +322,10 @@ void TVanteroForm::LoadingFinished()
 
 void TVanteroForm::LoadingButtonClick()
 {
+	if (Stage != stLoaded)
+		return;
 	Stage = stLeavingLoading;
+	Fader->Start(false, std::nullopt, 0.5, FK_Plain, 0.0);
 }
 
 void TVanteroForm::SetInputEnabled(uint8_t value)
@@ -277,204 +333,19 @@ void TVanteroForm::SetInputEnabled(uint8_t value)
 	InputEnabled = value;
 }
 
-// --- Frame loop ---
-
-void TVanteroForm::GameTimerTimer()
+bool TVanteroForm::StopLoadingThread()
 {
-	// The loading thread's end is reported even after an error, so that its message is shown.
-	CheckLoadingThread();
-	if (ErrorRaised)
-		return;
-	if (AppActive && MainWindow->IsMinimized())
-		AppDeactivate();
-	if (!AppActive && WindowFocused && !MainWindow->IsMinimized() && MainWindow->IsVisible()) {
-		DebugLine("GameTimer Activate");
-		AppActivate();
-	}
-	RunFrame();
-}
-
-void TVanteroForm::FormPaint()
-{
-	RunFrame();
-}
-
-void TVanteroForm::RunFrame()
-{
-	try {
-		if (ErrorRaised)
-			return;
-		// A minimised window stays mapped: hidden, it would lose its taskbar entry and could not be restored.
-
-		// 3-4: frame counting and the key stack's clock.
-		const double fps = Device ? Device->Fps : 0.0;
-		const int n = RoundHalfEven(fps * 10.0 / 60.0);
-		++FrameCounter;
-		if (n == 0 || FrameCounter % n == 0)
-			KeyStackTime = 0.0;
-		KeyStackTime += FrameTime;
-		if (KeyStackTime > 0.1)
-			KeyStackTime = 0.0;
-
-		// 5
-		RecentInput = platform::GetTickCount32() - LastInputTick < 3000u;
-
-		RenderFrame();
-	} catch (const std::exception &error) {
-		FatalError(error.what());
-	}
-}
-
-void TVanteroForm::RenderFrame()
-{
-	if (!Device)
-		return;
-	// 1: inactive, only present; inactive time is not counted.
-	if (!AppActive) {
-		Device->Present();
-		ResetFrameTimer();
-		return;
-	}
-	// 2: while loading, the frame runs under the resource lock.
-	const bool locked = Stage == stLoading;
-	if (locked)
-		Lock();
-	std::exception_ptr failure;
-	try {
-		// 3
-		if (Device->BeginFrame()) {
-			try {
-				// 4
-				TickFrameTimer();
-				// 5
-				if (FramedLayout) {
-					if (Stage < stLoading)
-						Device->ShadeScreen();
-					else
-						DrawBorder();
-				}
-				// 6: no fader yet: the fade is complete at once.
-				if (Stage == stLeavingLoading) {
-					LoadingPool.reset();
-					Stage = stRunning;
-				}
-				// 7
-				if (Stage >= stSplash && Stage <= stLeavingLoading) {
-					if (!FramedLayout)
-						ShadeGameScreen();
-					if (Stage == stSplash || Stage == stSplashFading) {
-						SplashRemaining -= FrameTime;
-						if (SplashRemaining < 0.0) {
-							ShadeGameScreen();
-							StartLoading();
-						} else {
-							if (SplashRemaining < 1.0 && Stage == stSplash)
-								Stage = stSplashFading;
-							ShadeGameScreen();
-							const TSequence &splash = LoadingPool->GetSequence("loading/splashscreen");
-							DrawSpriteAt(splash.Frame(0), (GameWidth - splash.Width) / 2, (GameHeight - splash.Height) / 2);
-						}
-					} else {
-						DrawSequenceFrame(*LoadingPool, "loading/loadingscreen", 0, 0, 255);
-						DrawSequenceFrame(*LoadingPool, "loading/loadingscreen_sign", ConfigInteger("LoadingScreenCaptionX"),
-							ConfigInteger("LoadingScreenCaptionY"), 255);
-						DrawLoadingBar();
-					}
-				}
-				// 10: the cursor.
-				if (!IsLoading() && RecentInput && InputEnabled == 1 && CursorPool)
-					DrawSequenceFrame(*CursorPool, "no-gfx/base/arrows/arrow", MouseX, MouseY, 255);
-			} catch (...) {
-				failure = std::current_exception();
-			}
-			// 11: the frame is ended and presented also when a step above raised.
-			Device->EndFrame();
-			Device->Present();
-		}
-	} catch (...) {
-		if (!failure)
-			failure = std::current_exception();
-	}
-	if (locked)
-		Unlock();
-	if (failure)
-		std::rethrow_exception(failure);
-}
-
-void TVanteroForm::DrawSequenceFrame(TSpritePool &pool, const std::string &name, int x, int y, int alpha)
-{
-	DrawSprite(pool.GetSequence(name).Frame(0), alpha, 0, 1.0, x, y);
-}
-
-void TVanteroForm::ShadeGameScreen()
-{
-	Device->FillRect(TRect{0, 0, Device->Width, Device->Height}, {ShadeColour, ShadeColour, ShadeColour, ShadeColour});
-}
-
-void TVanteroForm::DrawLoadingBar()
-{
-	LoadingElapsed += FrameTime;
-	double p = LoadingExpected > 0.0 ? LoadingElapsed / LoadingExpected : 1.0;
-	if (p > 1.0)
-		p = 1.0;
-	const int x = ConfigInteger("LoadingBarX");
-	const int y = ConfigInteger("LoadingBarY");
-	LoadingPool->GetSequence("loading/loadingbar").Frame(0).Draw(TRect{0, 0, RoundHalfEven(p * 359.0), 46}, 255, 0, 1.0, x, y);
-	if (Stage == stLoading) {
-		double a = std::fabs(std::cos(4.0 * LoadingElapsed));
-		if (a < 0.5)
-			a = 0.5;
-		DrawSequenceFrame(*LoadingPool, FirstRun ? "loading/initialization" : "loading/loading", x, y, RoundHalfEven(a * 255.0));
-	}
-}
-
-void TVanteroForm::DrawBorder()
-{
-	if (!Device->IsFullScreen || !BorderPool)
-		return;
-	auto find = [this](const char *name) -> TSequence & {
-		return BorderPool->GetSequence(std::string("base/backtextures/") + name);
-	};
-	TSequence &mainBack = find("mainback");
-	for (int i = 0; i <= ScreenWidth / mainBack.Width; ++i)
-		for (int j = 0; j <= ScreenHeight / mainBack.Height; ++j)
-			DrawSpriteAt(mainBack.Frame(0), i * mainBack.Width, j * mainBack.Height);
-
-	const int b = BorderSize;
-	DrawSpriteAt(find("upleftcorner").Frame(0), GameOffsetX - b, GameOffsetY - b);
-
-	TSequence &up = find("upbricks");
-	TSequence &down = find("downbricks");
-	int k = (GameWidth - b) / up.Width;
-	for (int s = 0; s < k; ++s) {
-		DrawSpriteAt(up.Frame(0), GameOffsetX + b + s * up.Width, GameOffsetY - b);
-		DrawSpriteAt(down.Frame(0), GameOffsetX + b + s * down.Width, GameOffsetY + GameHeight);
-	}
-	const TRect horizontalRest{0, 0, (GameWidth - b) % up.Width, up.Height};
-	up.Frame(0).Draw(horizontalRest, 255, 0, 1.0, GameOffsetX + b + k * up.Width, GameOffsetY - b);
-	down.Frame(0).Draw(horizontalRest, 255, 0, 1.0, GameOffsetX + b + k * down.Width, GameOffsetY + GameHeight);
-
-	TSequence &upRight = find("uprightcorner");
-	DrawSpriteAt(upRight.Frame(0), GameOffsetX + GameWidth - (upRight.Width - b), GameOffsetY - b);
-
-	TSequence &left = find("leftbricks");
-	TSequence &right = find("rightbricks");
-	k = (GameHeight - b) / left.Height;
-	for (int s = 0; s < k; ++s) {
-		const int y = GameOffsetY + b + s * left.Height;
-		DrawSpriteAt(left.Frame(0), GameOffsetX - b, y);
-		DrawSpriteAt(right.Frame(0), GameOffsetX + GameWidth - (right.Width - b), y);
-	}
-	const TRect verticalRest{0, 0, left.Width, (GameHeight - b) % left.Height};
-	const int restY = GameOffsetY + b + k * left.Height;
-	left.Frame(0).Draw(verticalRest, 255, 0, 1.0, GameOffsetX - b, restY);
-	right.Frame(0).Draw(verticalRest, 255, 0, 1.0, GameOffsetX + GameWidth - (right.Width - b), restY);
-
-	TSequence &downLeft = find("downleftcorner");
-	TSequence &downRight = find("downrightcorner");
-	DrawSpriteAt(downLeft.Frame(0), GameOffsetX - b, GameOffsetY + GameHeight - (downLeft.Height - b));
-	DrawSpriteAt(downRight.Frame(0), GameOffsetX + GameWidth - (downRight.Width - b),
-		GameOffsetY + GameHeight - (downRight.Height - b));
+	if (!LoadingThread)
+		return true;
+	LoadingStopRequested = true;
+	const auto until = std::chrono::steady_clock::now() + LoadingStopWait;
+	while (!LoadingThread->Finished() && std::chrono::steady_clock::now() < until)
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	if (!LoadingThread->Finished())
+		return false;
+	LoadingThread->WaitFor();
+	LoadingThread->OnTerminate = nullptr;
+	return true;
 }
 
 // --- Activation ---
@@ -550,73 +421,90 @@ void TVanteroForm::AppDeactivate()
 		MainWindow->Minimize();
 	MuteVolumes();
 	AppActive = false;
+	if (Manager && !Manager->IsGamePaused())
+		Manager->PauseGame(false);
 }
 
 void TVanteroForm::MuteVolumes()
 {
-	// The volumes belong to the manager; nothing to remember until it exists.
+	if (VolumesMuted || !Manager)
+		return;
+	SavedMusicVolume = Manager->GetMusicVolume();
+	SavedSoundVolume = Manager->GetSoundVolume();
+	Manager->SetMusicVolume(0);
+	Manager->SetSoundVolume(0);
+	VolumesMuted = true;
 }
 
 void TVanteroForm::RestoreVolumes()
 {
-}
-
-// --- Input (the loading screen's click until the widgets exist) ---
-
-void TVanteroForm::FormKeyDown(int key, uint8_t)
-{
-	constexpr int VkReturn = 0x0D;
-	if (Stage == stLoaded && key == VkReturn)
-		LoadingButtonClick();
-}
-
-void TVanteroForm::OnMouseDown(platform::TMouseButton, int x, int y)
-{
-	LastInputTick = platform::GetTickCount32();
-	MouseX = x;
-	MouseY = y;
-	if (Stage == stLoaded)
-		LoadingButtonClick();
-}
-
-void TVanteroForm::OnMouseMove(int x, int y)
-{
-	LastInputTick = platform::GetTickCount32();
-	MouseX = x;
-	MouseY = y;
-}
-
-void TVanteroForm::OnMouseUp(platform::TMouseButton, int x, int y)
-{
-	MouseX = x;
-	MouseY = y;
+	if (!VolumesMuted || !Manager)
+		return;
+	Manager->SetMusicVolume(SavedMusicVolume);
+	Manager->SetSoundVolume(SavedSoundVolume);
+	VolumesMuted = false;
 }
 
 // --- Closing ---
 
 bool TVanteroForm::FormCloseQuery()
 {
-	return Stage == stLoaded || Stage == stRunning;
+	// Without a manager (splash, loading) there is nobody to ask: the close button ends the game.
+	if (!Manager)
+		return true;
+	if (Manager->QuitRequested())
+		return true;
+	if (Stage == stLoaded || Stage == stRunning)
+		Manager->ShowConfirmExit();
+	return false;
+}
+
+void TVanteroForm::OnTerminate()
+{
+	DebugLine("Terminate");
+	FormClose();
+}
+
+void TVanteroForm::WriteWindowSettings()
+{
+	TGRegistry registry;
+	registry.WriteInteger("ScreenResolution", ScreenResolutionSetting);
+	registry.WriteInteger("FullScreen", FullScreenSetting ? 1 : 0);
 }
 
 void TVanteroForm::FormClose()
 {
-	if (Stage != stRunning)
-		std::_Exit(0);
 	MainWindow->SetTimer(TimerInterval, false);
-	{
-		TGRegistry registry;
-		registry.WriteInteger("ScreenResolution", ScreenResolutionSetting);
-		const bool fullScreen = MediaCenterMode ? FullScreenSetting : (Device && Device->IsFullScreen);
-		registry.WriteInteger("FullScreen", fullScreen ? 1 : 0);
+	if (Stage < stSplash)
+		std::_Exit(0);
+	// A loading thread that does not reach its next step in time is inside the cache rebuild: the
+	// settings are written and the process ends; "CheckSum" is not stored yet, so the next start
+	// rebuilds the cache again.
+	const bool loadingStopped = StopLoadingThread();
+	try {
+		WriteWindowSettings();
+	} catch (const std::exception &error) {
+		DebugLine(std::string("Settings not written: ") + error.what());
 	}
+	if (!loadingStopped) {
+		std::fflush(nullptr);
+		std::_Exit(0);
+	}
+	Fader.reset();
+	// The manager stores the players and scores as it goes.
+	Manager.reset();
+	LoadingButton.reset();
+	DebugFont.reset();
+	FreeSharedFonts();
 	SpritePool = nullptr;
 	GamePool.reset();
+	LoadingPool.reset();
 	CursorPool.reset();
 	BorderPool.reset();
 	RenderDevice = nullptr;
 	Device.reset();
 	SoundEngine.reset();
+	platform::CloseControllers();
 	RestoreDisplayIfChanged();
 }
 

@@ -1,22 +1,46 @@
 #pragma once
 // The main form: the start-up sequence, the splash and loading screens, the timer-driven
-// frame loop, activation and minimising, and the orderly shutdown.
+// frame loop, activation and minimising, input from mouse, keyboard and game controllers,
+// and the orderly shutdown. Start-up, loading and closing live in UVanteroForm.cpp, the frame
+// loop and its drawing in UVanteroFrame.cpp, the input handlers and the key stack in
+// UVanteroInput.cpp.
 
 #include "platform/PWindow.h"
+#include "shell/UControllers.h"
 #include "shell/UInitialLoading.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vantero {
 
-class TSpritePool;
+class IManager;
 class TD3DDevice;
+class TFader;
+class TFont;
+class TGButton;
 class TGRegistry;
+class TSpritePool;
 
-// The user's full-screen choice as read from the store at start.
+// The user's full-screen choice: read from the store at start, changed by Alt+Enter, written
+// back at the close.
 extern bool FullScreenSetting;
+// The game screen asks for the black-and-white cursor.
+extern bool BlackWhiteCursorWanted;
+
+// Developer flags set by the developer keys; each is cleared by the code that acts on it.
+// (The board's flags for Ctrl+3..5, F2 and F3 are in play/UBoardInput.h.)
+extern bool DevFlag1;  // Ctrl+1: the game screen's girl arrives
+extern bool DevFlag2;  // Ctrl+2: the time bar's tip
+extern bool DevFlag6;  // Ctrl+6: a worker goes home
+extern bool DevFlag9;  // Ctrl+9: the time bar almost empty
+
+// IdleCountdown := the configuration value "ShowHighScoresTime".
+void ResetIdleCountdown();
 
 // Stages of the form, compared as numbers: below stLoaded, loading is not over.
 enum TStage : uint8_t {
@@ -30,7 +54,15 @@ enum TStage : uint8_t {
 	stRunning = 7,
 };
 
-class TVanteroForm : public platform::IWindowHandler {
+// One key waiting in the key stack.
+struct TKeyStackEntry {
+	uint16_t Key = 0;
+	uint8_t Shift = 0;
+	// The entry moves the cursor instead of sending a key.
+	bool Analog = false;
+};
+
+class TVanteroForm : public platform::IWindowHandler, public IControllerInput {
 public:
 	TVanteroForm();
 	~TVanteroForm() override;
@@ -58,18 +90,57 @@ public:
 	void SetInputEnabled(uint8_t value);
 	// True while Stage is below stLoaded.
 	bool IsLoading() const { return Stage < stLoaded; }
-	// Volumes to 0 on deactivation and back on activation.
+	// Volumes to 0 on deactivation and back on activation (through the manager).
 	void MuteVolumes();
 	void RestoreVolumes();
 
 	// Whether the graphics folder changed since the last run (folder checksum against "CheckSum").
 	static bool GraphicsChanged();
 
+	// --- Input (UVanteroInput.cpp) ---
+	// The window's handlers, in client coordinates.
+	void FormKeyDown(int Key, uint8_t Shift);
+	void FormMouseDown(platform::TMouseButton Button, uint8_t Shift, int X, int Y);
+	void FormMouseMove(uint8_t Shift, int X, int Y);
+	void FormMouseUp(platform::TMouseButton Button, uint8_t Shift, int X, int Y);
+	void FormDblClick();
+	// Queues a controller key for the next replay (one entry per Key and Shift); more than 500
+	// entries raise "TVanteroForm.AddButtonToStack".
+	void AddButtonToStack(int Key, uint8_t Shift, bool Analog);
+	// Sends every queued key (or cursor move) and empties the stack.
+	void ReplayKeyStack();
+	// Empties the stack.
+	void EmptyKeyStack();
+	// Moves the cursor Distance pixels in the arrow key's direction unless that leaves the
+	// window; unless Silent, the move reaches FormMouseMove.
+	void MoveCursor(int Key, uint8_t Shift, bool Silent, int Distance);
+
+	// IControllerInput
+	void ControllerKey(int Key, uint8_t Shift, bool Analog, bool Immediate, bool JumpCursor) override;
+	void ControllerStart() override;
+	void ControllerBack() override;
+	double MeasuredFps() const override;
+
+	// --- The manager (made once loading is over) ---
+	// Makes the manager; unset, the game goes on without one (the loading button still starts it).
+	std::function<std::unique_ptr<IManager>(TVanteroForm &)> CreateManager;
+	// The current player's name; unset or without a manager no developer key acts.
+	std::function<std::u16string(IManager &)> CurrentPlayerName;
+	// The manager, or null.
+	IManager *GetManager() const { return Manager.get(); }
+
 	// Read access for tests and tools.
 	TStage GetStage() const { return Stage; }
 	bool IsAppActive() const { return AppActive; }
 	bool IsFirstRun() const { return FirstRun; }
 	double GetLoadingExpected() const { return LoadingExpected; }
+	int GetMouseX() const { return MouseX; }
+	int GetMouseY() const { return MouseY; }
+	bool IsRecentInput() const { return RecentInput; }
+	bool IsControllerPresent() const { return ControllerPresent; }
+	bool IsDebugOverlay() const { return DebugOverlay; }
+	const std::vector<TKeyStackEntry> &GetKeyStack() const { return KeyStack; }
+	TGButton *GetLoadingButton() const { return LoadingButton.get(); }
 	platform::TPlatformWindow &Window() { return *MainWindow; }
 
 	// IWindowHandler
@@ -79,33 +150,46 @@ public:
 	void OnDeactivate() override;
 	bool OnCloseQuery() override { return FormCloseQuery(); }
 	void OnClose() override { FormClose(); }
+	void OnTerminate() override;
 	void OnKeyDown(int key, uint8_t shift) override { FormKeyDown(key, shift); }
-	void OnMouseDown(platform::TMouseButton button, int x, int y) override;
-	void OnMouseMove(int x, int y) override;
-	void OnMouseUp(platform::TMouseButton button, int x, int y) override;
-	void OnDoubleClick() override {}
+	void OnMouseDown(platform::TMouseButton button, int x, int y) override { FormMouseDown(button, 0, x, y); }
+	void OnMouseMove(int x, int y) override { FormMouseMove(0, x, y); }
+	void OnMouseUp(platform::TMouseButton button, int x, int y) override { FormMouseUp(button, 0, x, y); }
+	void OnDoubleClick() override { FormDblClick(); }
 
 private:
 	// Published handlers of the form.
 	void FormPaint();
-	void FormKeyDown(int key, uint8_t shift);
 	bool FormCloseQuery();
 	void FormClose();
 
 	// Start-up and loading steps.
-	void ChooseWindowMode();
 	void StartSplash(TGRegistry &registry);
 	void StartLoading();
 	void LoadResources();
 	void LoadingFinished();
 	void LoadingButtonClick();
 	void CheckLoadingThread();
+	// Asks the loading thread to stop at its next step and waits a moment; true when it ended.
+	bool StopLoadingThread();
+	// Writes "ScreenResolution" and "FullScreen" (the close's settings).
+	void WriteWindowSettings();
 
-	// Drawing helpers of RenderFrame.
+	// Drawing helpers of RenderFrame (UVanteroFrame.cpp).
+	void DrawStageFrame();
+	void DrawSplash();
 	void ShadeGameScreen();
 	void DrawLoadingBar();
 	void DrawBorder();
+	void DrawDebugOverlay();
+	void DrawCursor();
 	void DrawSequenceFrame(TSpritePool &pool, const std::string &name, int x, int y, int alpha);
+
+	// Input helpers (UVanteroInput.cpp).
+	bool DeveloperKey(int Key, uint8_t Shift);
+	bool LoadingButtonIsCurrent() const;
+	void SendToLoadingButton(uint16_t Msg, int X, int Y);
+	int CursorStep() const;
 
 private:
 	// The window and its loop.
@@ -130,15 +214,22 @@ private:
 	bool ControllerPresent = false;
 	int FrameCounter = 0;
 	double KeyStackTime = 0.0;
+	// Controller keys waiting for the next replay.
+	std::vector<TKeyStackEntry> KeyStack;
+	// True while the form moves the cursor itself.
+	bool InjectingMouse = false;
 
-	// Splash and loading clocks (seconds).
+	// Splash and loading clocks (seconds); the loading thread reads LoadingElapsed and writes the
+	// two it measures.
 	double SplashRemaining = 0.0;
 	double LoadingExpected = 0.0;
-	double LoadingElapsed = 0.0;
-	double FirstRunDuration = 0.0;
-	double LoadingRealTime = 0.0;
+	std::atomic<double> LoadingElapsed{0.0};
+	std::atomic<double> FirstRunDuration{0.0};
+	std::atomic<double> LoadingRealTime{0.0};
 	bool FirstRun = false;
 	bool Reduced = false;
+	// The close asks the loading thread to stop at its next step.
+	std::atomic<bool> LoadingStopRequested{false};
 
 	// Owned subsystems.
 	std::unique_ptr<TInitialLoading> LoadingThread;
@@ -147,12 +238,20 @@ private:
 	std::unique_ptr<TSpritePool> CursorPool;
 	std::unique_ptr<TSpritePool> GamePool;
 	std::unique_ptr<TD3DDevice> Device;
+	std::unique_ptr<TFader> Fader;
+	std::unique_ptr<IManager> Manager;
+	std::unique_ptr<TGButton> LoadingButton;
+	std::unique_ptr<TFont> DebugFont;
 
 	// Volumes saved while deactivated.
 	bool VolumesMuted = false;
 	int SavedMusicVolume = 0;
 	int SavedSoundVolume = 0;
+
+	// The developer overlay and its last measurements (F9).
 	bool DebugOverlay = false;
+	int VideoMemoryFree = 0;
+	int TextureCount = 0;
 };
 
 } // namespace vantero

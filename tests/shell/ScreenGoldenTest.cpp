@@ -106,7 +106,7 @@ protected:
 		Ready = std::system(("'" + (bin / "tools/cfgbuild/cfgbuild").string() + "' '" VANTERO_SOURCE_DIR "/data' '"
 					+ Game.string() + "'" + quiet).c_str()) == 0
 			&& std::system(("'" + (bin / "tools/artgen/artgen").string() + "' --out '" + (Game / "graphics").string()
-					+ "' --module loading --module border --module cursor --quiet" + quiet).c_str()) == 0;
+					+ "' --module loading --module border --module cursor --module fonts --quiet" + quiet).c_str()) == 0;
 		fs::copy_file(bin / "VanteroVista", Game / "VanteroVista");
 		fs::copy_file(bin / "libTolvane.so", Game / "libTolvane.so");
 	}

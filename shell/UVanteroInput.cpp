@@ -1,0 +1,288 @@
+// Input of the main form: keys, the mouse with its idle filter, the developer keys, the key stack
+// that smooths controller keys, and the cursor moved by a controller.
+
+#include "shell/UVanteroForm.h"
+
+#include "config/UResolution.h"
+#include "config/UUtils.h"
+#include "game/IManager.h"
+#include "platform/PSystem.h"
+#include "play/UBoardInput.h"
+#include "render/UD3DDevice.h"
+#include "render/USpritePool.h"
+#include "scene/UGButton.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vantero {
+
+namespace {
+
+constexpr int VkReturn = 0x0D;
+constexpr int VkLeft = 37;
+constexpr int VkUp = 38;
+constexpr int VkRight = 39;
+constexpr int VkDown = 40;
+constexpr int VkF2 = 0x71;
+constexpr int VkF3 = 0x72;
+constexpr int VkF5 = 0x74;
+constexpr int VkF6 = 0x75;
+constexpr int VkF8 = 0x77;
+constexpr int VkF9 = 0x78;
+constexpr int VkF10 = 0x79;
+constexpr int VkF11 = 0x7A;
+
+// The key stack holds at most this many distinct entries.
+constexpr size_t KeyStackLimit = 500;
+// A hidden cursor ignores moves smaller than this in both directions.
+constexpr int WakeDistance = 10;
+
+} // namespace
+
+// --- Keys ---
+
+void TVanteroForm::FormKeyDown(int Key, uint8_t Shift)
+{
+	// 1
+	if (Manager)
+		ResetIdleCountdown();
+	// 2: Alt+Enter switches between full screen and a window, and is the player's new choice.
+	if (Key == VkReturn && (Shift & platform::ssAlt)) {
+		if (Stage == stRunning && Device) {
+			Device->ToggleFullScreen();
+			if (!MediaCenterMode)
+				FullScreenSetting = Device->IsFullScreen;
+		}
+		return;
+	}
+	// 3: Enter on the loading screen starts the game.
+	if (Key == VkReturn && LoadingButtonIsCurrent() && !(Manager && Manager->GetExitDialogOpen()))
+		CallEvent(LoadingButton->OnClick, static_cast<TGWidget &>(*LoadingButton));
+	// 4
+	if ((Stage != stLoaded && Stage != stRunning) || !Manager)
+		return;
+	DeveloperKey(Key, Shift);
+	Manager->KeyDown(Key, Shift);
+}
+
+bool TVanteroForm::DeveloperKey(int Key, uint8_t Shift)
+{
+	if (!Manager || !CurrentPlayerName || CurrentPlayerName(*Manager) != u"mintaro")
+		return false;
+	if (Shift & platform::ssCtrl) {
+		bool *const flags[] = {nullptr, &DevFlag1, &DevFlag2, &DevForceBonus1, &DevForceBonus2, &DevForceSuperBonus,
+			&DevFlag6, nullptr, nullptr, &DevFlag9};
+		if (Key >= '1' && Key <= '9' && flags[Key - '0']) {
+			*flags[Key - '0'] = true;
+			return true;
+		}
+	}
+	switch (Key) {
+	case VkF2: DevForceBox1 = true; return true;
+	case VkF3: DevForceBox2 = true; return true;
+	case VkF5: Manager->WinSubLevel(); return true;
+	case VkF6: Manager->LoseSubLevel(); return true;
+	case VkF8: DebugOverlay = !DebugOverlay; return true;
+	case VkF9:
+		VideoMemoryFree = Device ? static_cast<int>(std::min<uint64_t>(Device->AvailableTextureMemory(), INT32_MAX)) : 0;
+		TextureCount = SpritePool ? SpritePool->TextureCount() : 0;
+		return true;
+	case VkF10: Manager->ChangeLives(true); return true;
+	case VkF11: Manager->ChangeLives(false); return true;
+	default: return false;
+	}
+}
+
+// --- Mouse ---
+
+bool TVanteroForm::LoadingButtonIsCurrent() const
+{
+	if (!LoadingButton)
+		return false;
+	return Manager ? Manager->GetCurrentWidget() == LoadingButton.get() : Stage == stLoaded;
+}
+
+void TVanteroForm::SendToLoadingButton(uint16_t Msg, int X, int Y)
+{
+	if (!LoadingButtonIsCurrent())
+		return;
+	TGMessage message = TGMessage::Mouse(Msg, X, Y);
+	LoadingButton->Broadcast(message);
+	if (Msg == GM_MouseUp)
+		SetCapture(nullptr);
+}
+
+void TVanteroForm::FormMouseDown(platform::TMouseButton, uint8_t, int X, int Y)
+{
+	if (IsLoading())
+		return;
+	LastInputTick = platform::GetTickCount32();
+	// The cursor was hidden: the press only wakes it.
+	if (!RecentInput)
+		return;
+	if (!Manager) {
+		if (InputEnabled == 1)
+			SendToLoadingButton(GM_MouseDown, X - GameOffsetX, Y - GameOffsetY);
+		return;
+	}
+	ResetIdleCountdown();
+	if (InputEnabled == 1)
+		Manager->MouseDown(X - GameOffsetX, Y - GameOffsetY);
+}
+
+void TVanteroForm::FormMouseUp(platform::TMouseButton, uint8_t, int X, int Y)
+{
+	if (IsLoading())
+		return;
+	LastInputTick = platform::GetTickCount32();
+	if (!RecentInput)
+		return;
+	if (!Manager) {
+		if (InputEnabled == 1)
+			SendToLoadingButton(GM_MouseUp, X - GameOffsetX, Y - GameOffsetY);
+		return;
+	}
+	ResetIdleCountdown();
+	if (InputEnabled == 1)
+		Manager->MouseUp(X - GameOffsetX, Y - GameOffsetY);
+}
+
+void TVanteroForm::FormMouseMove(uint8_t, int X, int Y)
+{
+	if (IsLoading())
+		return;
+	if (!RecentInput && !InjectingMouse && std::abs(X - MouseX) < WakeDistance && std::abs(Y - MouseY) < WakeDistance)
+		return;
+	LastInputTick = platform::GetTickCount32();
+	if (!RecentInput)
+		return;
+	if (Manager)
+		ResetIdleCountdown();
+	MouseX = X;
+	MouseY = Y;
+	if (InputEnabled != 1)
+		return;
+	if (Manager)
+		Manager->MouseMove(X - GameOffsetX, Y - GameOffsetY);
+	else
+		SendToLoadingButton(GM_MouseMove, X - GameOffsetX, Y - GameOffsetY);
+}
+
+void TVanteroForm::FormDblClick()
+{
+	if (IsLoading())
+		return;
+	if (Manager && InputEnabled == 1)
+		Manager->DoubleClick(MouseX - GameOffsetX, MouseY - GameOffsetY);
+}
+
+// --- Controllers and the key stack ---
+
+double TVanteroForm::MeasuredFps() const
+{
+	return Device ? Device->Fps : 0.0;
+}
+
+int TVanteroForm::CursorStep() const
+{
+	const double fps = std::clamp(MeasuredFps(), 30.0, 60.0);
+	return RoundHalfEven(CursorSpeed / (fps / 60.0));
+}
+
+void TVanteroForm::ControllerKey(int Key, uint8_t Shift, bool Analog, bool Immediate, bool JumpCursor)
+{
+	if (Manager)
+		ResetIdleCountdown();
+	if (!Immediate) {
+		AddButtonToStack(Key, Shift, Analog);
+		return;
+	}
+	EmptyKeyStack();
+	if (Analog) {
+		if (Device)
+			MoveCursor(Key, Shift, false, CursorStep());
+		return;
+	}
+	if (JumpCursor)
+		MoveCursor(Key, Shift, true, CellSize);
+	FormKeyDown(Key, Shift);
+}
+
+void TVanteroForm::ControllerStart()
+{
+	if (LoadingButtonIsCurrent() && LoadingButton->OnClick)
+		CallEvent(LoadingButton->OnClick, static_cast<TGWidget &>(*LoadingButton));
+	if (Manager)
+		Manager->ControllerPause();
+}
+
+void TVanteroForm::ControllerBack()
+{
+	if (Manager)
+		Manager->Back();
+}
+
+void TVanteroForm::AddButtonToStack(int Key, uint8_t Shift, bool Analog)
+{
+	const auto same = [&](const TKeyStackEntry &entry) { return entry.Key == Key && entry.Shift == Shift; };
+	if (std::any_of(KeyStack.begin(), KeyStack.end(), same))
+		return;
+	if (KeyStack.size() >= KeyStackLimit)
+		RaiseGameError("TVanteroForm.AddButtonToStack");
+	KeyStack.push_back(TKeyStackEntry{static_cast<uint16_t>(Key), Shift, Analog});
+}
+
+void TVanteroForm::ReplayKeyStack()
+{
+	// Taken out first: what the replay sends may queue new keys for the next replay.
+	const std::vector<TKeyStackEntry> entries = std::move(KeyStack);
+	KeyStack.clear();
+	for (const TKeyStackEntry &entry : entries) {
+		if (entry.Analog)
+			MoveCursor(entry.Key, entry.Shift, false, CursorStep());
+		else
+			FormKeyDown(entry.Key, entry.Shift);
+	}
+}
+
+void TVanteroForm::EmptyKeyStack()
+{
+	KeyStack.clear();
+}
+
+void TVanteroForm::MoveCursor(int Key, uint8_t Shift, bool Silent, int Distance)
+{
+	int dx = 0;
+	int dy = 0;
+	switch (Key) {
+	case VkLeft: dx = -Distance; break;
+	case VkUp: dy = -Distance; break;
+	case VkRight: dx = Distance; break;
+	case VkDown: dy = Distance; break;
+	default: break;
+	}
+	int width = 0;
+	int height = 0;
+	MainWindow->GetClientSize(width, height);
+	if (MouseX + dx < 0 || MouseX + dx > width || MouseY + dy < 0 || MouseY + dy > height)
+		return;
+	InjectingMouse = true;
+	MouseX += dx;
+	MouseY += dy;
+	// The system pointer follows, so that the next real motion goes on from here.
+	MainWindow->WarpMouse(MouseX, MouseY);
+	if (!Silent) {
+		try {
+			FormMouseMove(Shift, MouseX, MouseY);
+		} catch (...) {
+			InjectingMouse = false;
+			throw;
+		}
+	}
+	InjectingMouse = false;
+	if (dx != 0 || dy != 0)
+		LastInputTick = platform::GetTickCount32();
+}
+
+} // namespace vantero
