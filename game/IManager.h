@@ -130,6 +130,12 @@ public:
 	virtual bool IsGamePaused() = 0;
 	// 54: the controller's back request.
 	virtual void Back() = 0;
+
+	// 55 (added): a checkpoint: stores the players, high scores and volumes when they changed since
+	// they were last stored. Called after a profile is created, renamed or deleted, when the options
+	// are confirmed and after each sublevel attempt of a campaign; never during a frame of play
+	// otherwise. (The manager also stores at SetPlayerIdx and AddHighScore.)
+	virtual void Checkpoint() {}
 };
 
 } // namespace vantero

@@ -1,0 +1,287 @@
+#include "game/UStandInScreen.h"
+
+#include "config/UConfigKeys.h"
+#include "config/UUtils.h"
+#include "game/IManager.h"
+#include "game/UHighScores.h"
+#include "render/UFontText.h"
+#include "render/USpritePool.h"
+#include "text/UTextConvert.h"
+
+namespace vantero {
+
+namespace {
+
+// Where the stand-ins draw: the title, then one line every LineStep pixels.
+constexpr int TextLeft = 40;
+constexpr int TitleTop = 30;
+constexpr int LinesTop = 70;
+constexpr int LineStep = 20;
+
+// The debug font shows capitals only.
+std::u16string DebugFontText(const std::string &text)
+{
+	std::u16string wide = Utf8ToUtf16(text);
+	for (char16_t &c : wide)
+		if (c >= u'a' && c <= u'z')
+			c = static_cast<char16_t>(c - u'a' + u'A');
+	return wide;
+}
+
+// Draws a line in the debug font when its glyph picture is loaded.
+void DrawDebugLine(const std::string &text, int x, int y)
+{
+	if (SpritePool == nullptr || SpritePool->FindSequence("fonts/debugfont") == nullptr)
+		return;
+	DrawFontText("DebugFont", DebugFontText(text), x, y);
+}
+
+} // namespace
+
+// --- TGStandInScreen ---
+
+TGStandInScreen::TGStandInScreen(IManager &Manager, std::string Title, std::string TypeName)
+	: Manager(Manager), Title(std::move(Title)), TypeName(std::move(TypeName))
+{
+}
+
+void TGStandInScreen::AfterRender()
+{
+	TGWidgetScreen::AfterRender();
+	DrawDebugLine(Title + " (STAND-IN)", TextLeft, TitleTop);
+	for (size_t i = 0; i < Lines.size(); ++i)
+		DrawDebugLine(Lines[i], TextLeft, LinesTop + LineStep * static_cast<int>(i));
+}
+
+void TGStandInScreen::OnKeyMessage(TGMessage &Message)
+{
+	if (Message.Data == KeyEscapeCode) {
+		Consume(Message);
+		Leave();
+		return;
+	}
+	KeyPressed(Message);
+}
+
+void TGStandInScreen::Leave()
+{
+	Manager.ShowMainMenu();
+}
+
+// --- TGStandInMainMenu ---
+
+TGStandInMainMenu::TGStandInMainMenu(IManager &Manager) : TGStandInScreen(Manager, "MAIN MENU", "TGStandInMainMenu")
+{
+	IManager &m = Manager;
+	Entries = {
+		{"map, campaign", [&m] { m.ShowMap(false, -1, false); }},
+		{"map, free play", [&m] { m.ShowMap(true, -1, false); }},
+		{"play the campaign", [&m] { m.ContinueCampaign(); }},
+		{"help", [&m] { m.ShowHelp(false); }},
+		{"high scores", [&m] { m.ShowHighScores(0, 0); }},
+		{"credits", [&m] { m.ShowCredits(0); }},
+		{"congratulations", [&m] { m.ShowCongratulations(); }},
+		{"name entry", [&m] { m.ShowControllerEnterName(); }},
+		{"exit", [&m] { m.ShowConfirmExit(); }},
+	};
+	UpdateLines();
+}
+
+void TGStandInMainMenu::BeforeRender()
+{
+	TGStandInScreen::BeforeRender();
+	SubFrameTime(IdleCountdown);
+	if (IdleCountdown < 0) {
+		IdleCountdown = ConfigReal("ShowHighScoresTime");
+		Manager.ShowHighScores(1, 0);
+	}
+}
+
+void TGStandInMainMenu::Choose(int Index)
+{
+	if (Index < 0 || Index >= EntryCount())
+		return;
+	Selected = Index;
+	UpdateLines();
+	// A copy: the call may lead anywhere.
+	const std::function<void()> open = Entries[static_cast<size_t>(Index)].Open;
+	open();
+}
+
+void TGStandInMainMenu::Leave()
+{
+	Manager.ShowConfirmExit();
+}
+
+void TGStandInMainMenu::KeyPressed(TGMessage &Message)
+{
+	const int key = Message.Data.value_or(0);
+	Consume(Message);
+	if (key >= '1' && key <= '9')
+		Choose(key - '1');
+	else if (key == KeyEnter && (Message.Shift & AltBit) == 0)
+		Choose(Selected);
+	else if (key == KeyUp || key == KeyDown) {
+		Selected = (Selected + (key == KeyDown ? 1 : EntryCount() - 1)) % EntryCount();
+		UpdateLines();
+	}
+}
+
+void TGStandInMainMenu::OnMouseDownMessage(TGMessage &Message)
+{
+	if (Message.Y < LinesTop || Message.X < TextLeft)
+		return;
+	const int index = (Message.Y - LinesTop) / LineStep;
+	if (index >= EntryCount())
+		return;
+	Consume(Message);
+	Choose(index);
+}
+
+void TGStandInMainMenu::UpdateLines()
+{
+	Lines.clear();
+	for (size_t i = 0; i < Entries.size(); ++i)
+		Lines.push_back((static_cast<int>(i) == Selected ? "> " : "  ") + std::to_string(i + 1) + " " + Entries[i].Label);
+}
+
+// --- TGStandInMap ---
+
+TGStandInMap::TGStandInMap(IManager &Manager) : TGStandInScreen(Manager, "MAP")
+{
+	Show(false, -1, false);
+}
+
+void TGStandInMap::Show(bool Value, int TrophyMonument, bool Complete)
+{
+	FreePlay = Value;
+	GameComplete = Complete;
+	Lines = {FreePlay ? "free play" : "campaign", "trophy " + std::to_string(TrophyMonument),
+		FreePlay ? "enter: play monument 1" : "enter: play", "escape: back"};
+}
+
+void TGStandInMap::Leave()
+{
+	if (GameComplete)
+		Manager.ShowCongratulations();
+	else
+		Manager.ShowMainMenu();
+}
+
+void TGStandInMap::KeyPressed(TGMessage &Message)
+{
+	if (Message.Data != KeyEnter || (Message.Shift & AltBit) != 0)
+		return;
+	Consume(Message);
+	if (FreePlay)
+		Manager.StartFreePlay(1);
+	else
+		Manager.ContinueCampaign();
+}
+
+// --- Help and credits ---
+
+void TGStandInHelp::Leave()
+{
+	if (FromGame)
+		Manager.ReturnToGameScreen();
+	else
+		Manager.ShowMainMenu();
+}
+
+void TGStandInCredits::Leave()
+{
+	if (FromGame)
+		Manager.ReturnToGameScreen();
+	else
+		Manager.ShowMainMenu();
+}
+
+// --- TGStandInHighScores ---
+
+void TGStandInHighScores::Show(int A, int)
+{
+	Lines.clear();
+	if (A != 0)
+		Lines.push_back("(opened by the idle countdown)");
+	for (int i = 0; i < Manager.HighScoreCount(); ++i) {
+		THighScoreRec entry;
+		Manager.GetHighScore(i, entry);
+		Lines.push_back(std::to_string(i + 1) + " " + Utf16ToUtf8(entry.Name) + " " + std::to_string(entry.Score));
+	}
+}
+
+// --- TGStandInEnterName ---
+
+TGStandInEnterName::TGStandInEnterName(IManager &Manager) : TGStandInScreen(Manager, "NAME ENTRY")
+{
+	UpdateLines();
+}
+
+void TGStandInEnterName::SetHandlers(std::function<void()> Done, std::function<void()> Cancel)
+{
+	OnDone = std::move(Done);
+	OnCancel = std::move(Cancel);
+}
+
+void TGStandInEnterName::SetText(const std::u16string &Value)
+{
+	Text = Value;
+	UpdateLines();
+}
+
+void TGStandInEnterName::Leave()
+{
+	if (OnCancel) {
+		const std::function<void()> cancel = OnCancel;
+		cancel();
+	} else
+		Manager.ShowMainMenu();
+}
+
+void TGStandInEnterName::KeyPressed(TGMessage &Message)
+{
+	const int key = Message.Data.value_or(0);
+	if ((Message.Shift & (AltBit | CtrlBit)) != 0)
+		return;
+	Consume(Message);
+	if (key == KeyEnter) {
+		if (OnDone) {
+			const std::function<void()> done = OnDone;
+			done();
+		} else
+			Manager.ShowMainMenu();
+		return;
+	}
+	if (key == KeyBackspace && !Text.empty())
+		Text.pop_back();
+	else if (Text.size() < 8 && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')))
+		Text.push_back(static_cast<char16_t>(key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key));
+	UpdateLines();
+}
+
+void TGStandInEnterName::UpdateLines()
+{
+	Lines = {"name: " + Utf16ToUtf8(Text), "letters type, backspace deletes", "enter: ok, escape: cancel"};
+}
+
+// --- TGStandInGameScreen ---
+
+TGStandInGameScreen::TGStandInGameScreen(IManager &Manager, const TGameStart &Value)
+	: TGStandInScreen(Manager, "GAME", "TGameScreen"), Start(Value)
+{
+	Lines = {std::string(Start.FreePlay ? "free play" : "campaign") + ", monument " + std::to_string(Start.Level)
+			+ ", sublevel " + std::to_string(Start.SubLevel),
+		"lives " + std::to_string(Start.Lives) + ", score " + std::to_string(RoundHalfEven(Start.Score)),
+		"h: help, escape: main menu"};
+}
+
+void TGStandInGameScreen::KeyPressed(TGMessage &Message)
+{
+	if (Message.Data != 'H' || Message.Shift != 0)
+		return;
+	Consume(Message);
+	Manager.ShowHelp(true);
+}
+
+} // namespace vantero
