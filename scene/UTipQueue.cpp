@@ -22,12 +22,15 @@ TTipQueue::TTipQueue() = default;
 
 TTipQueue::~TTipQueue()
 {
-	// The tips outlive the queue as children of their hosts: they must not call back into it.
+	// The tips outlive the queue as children of their hosts: they must not call back into it,
+	// and a waiting tip, which nothing could close any more, is hidden.
 	for (TTip *tip : FIssued) {
 		tip->FOnClose = nullptr;
 		tip->FOnTipsOff = nullptr;
 		tip->FOnDestroy = nullptr;
 	}
+	for (TTip *tip : FTips)
+		tip->SetVisible(false);
 }
 
 void TTipQueue::ShowTip(int Index, uint8_t Flags, double CenterX, double CenterY, double ArrowX, double ArrowY,

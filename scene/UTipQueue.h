@@ -17,6 +17,7 @@ class TTipQueue : public ITipQueue {
 public:
 	// Empty queue, no host, no events, tips on.
 	TTipQueue();
+	// Unhooks every tip it created (they stay children of their hosts) and hides the waiting ones.
 	~TTipQueue() override;
 	TTipQueue(const TTipQueue &) = delete;
 	TTipQueue &operator=(const TTipQueue &) = delete;

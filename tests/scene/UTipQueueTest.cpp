@@ -255,15 +255,15 @@ TEST_F(TipTest, QueueAndHostMayBeFreedInEitherOrder)
 		EXPECT_TRUE(Queue->IsEmpty());
 		Queue->CloseAll();
 	}
-	// Queue first: the tips left on the host no longer call into it.
+	// Queue first: the tips left on the host are hidden and no longer call into it.
 	Queue->FHost = &Host;
 	Queue->Reset();
 	Request(1);
 	TTip &tip = LastTip();
 	Queue.reset();
+	EXPECT_FALSE(tip.Visible);
 	tip.Close();
 	tip.TipsOff();
-	EXPECT_TRUE(tip.Visible);
 }
 
 // The text is drawn with the tip's element at the bubble's top-left plus the element's own offset.
