@@ -1,8 +1,10 @@
 // contactsheet: reads a generated graphics tree and writes one PNG per folder group showing every
 // sequence with its frames laid out (on a checkerboard, so alpha shows) and its name under it.
 // With --cfg it also writes fonts.png: sample lines set with each bitmap font and its .des file.
-// With --composite it assembles one game screen instead (Composite.h).
+// With --composite it assembles one game screen instead (Composite.h); with --fonts it writes the
+// font sheets of the layouts (FontSheet.h).
 #include "Composite.h"
+#include "FontSheet.h"
 #include "Pictures.h"
 
 #include <cairo.h>
@@ -192,12 +194,14 @@ void FontSheet(const fs::path& graphics, const fs::path& cfg, const fs::path& ou
 
 int main(int argc, char** argv) {
     std::string graphics, out, cfg;
-    bool composite = false;
+    bool composite = false, fontSheets = false;
+    std::string layout;
     CompositeOptions co;
     co.Data = CONTACTSHEET_DATA_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--composite") { composite = true; continue; }
+        if (a == "--fonts") { fontSheets = true; continue; }
         if (a == "--help" || a == "-h") {
             std::cout << "contactsheet: overview pictures of a generated graphics tree\n\n"
                          "usage: contactsheet --graphics DIR --out DIR [--cfg DIR]\n"
@@ -207,19 +211,42 @@ int main(int argc, char** argv) {
                          "usage: contactsheet --composite --graphics DIR --out FILE.png [--layout R800x600|R1280x720]\n"
                          "                    [--level N] [--stage F] [--data DIR] [--time FILL]\n"
                          "  a game screen of monument N (1..7) at monument frame F (0..24) assembled from the pictures\n"
-                         "  and the layout values of the game data (default data: the source tree's data/)\n";
+                         "  and the layout values of the game data (default data: the source tree's data/)\n\n"
+                         "usage: contactsheet --fonts --graphics DIR --cfg DIR --out PREFIX [--layout R800x600|R1280x720]\n"
+                         "                    [--data DIR]\n"
+                         "  writes PREFIX-<layout>.png for both layouts (or only --layout): every font with a line of all\n"
+                         "  its glyphs, and the longest English text set in that font laid out in its text element's box\n"
+                         "  by the game's own layout code; a text taller than its box is marked and makes the exit\n"
+                         "  status 1 (default data: the source tree's data/)\n";
             return 0;
         }
         if (i + 1 >= argc) { std::cerr << "contactsheet: " << a << " needs a value\n"; return 2; }
         if (a == "--graphics") graphics = argv[++i];
         else if (a == "--out") out = argv[++i];
         else if (a == "--cfg") cfg = argv[++i];
-        else if (a == "--layout") co.Layout = argv[++i];
+        else if (a == "--layout") co.Layout = layout = argv[++i];
         else if (a == "--level") co.Level = std::atoi(argv[++i]);
         else if (a == "--stage") co.Stage = std::atoi(argv[++i]);
         else if (a == "--data") co.Data = argv[++i];
         else if (a == "--time") co.TimeFill = std::atof(argv[++i]);
         else { std::cerr << "contactsheet: unknown option " << a << "\n"; return 2; }
+    }
+    if (fontSheets) {
+        if (graphics.empty() || cfg.empty() || out.empty()) { std::cerr << "contactsheet: --fonts needs --graphics, --cfg and --out\n"; return 2; }
+        FontSheetOptions fo;
+        fo.Graphics = graphics;
+        fo.Cfg = cfg;
+        fo.Data = co.Data;
+        fo.Out = out;
+        if (!layout.empty()) fo.Layouts = {layout};
+        try {
+            const int overflows = WriteFontSheets(fo);
+            if (overflows) std::cerr << "contactsheet: " << overflows << " text(s) overflow their boxes\n";
+            return overflows ? 1 : 0;
+        } catch (const std::exception& ex) {
+            std::cerr << "contactsheet: " << ex.what() << "\n";
+            return 1;
+        }
     }
     if (composite) {
         if (graphics.empty() || out.empty()) { std::cerr << "contactsheet: --composite needs --graphics and --out\n"; return 2; }
