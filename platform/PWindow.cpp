@@ -218,9 +218,12 @@ void TPlatformWindow::WarpMouse(int x, int y)
 {
 	if (!Window)
 		return;
+	// The motion a warp causes comes with the next events, or not at all.
+	constexpr uint32_t WarpEventWait = 100;
 	WarpPending = true;
 	WarpX = x;
 	WarpY = y;
+	WarpDeadline = GetTickCount32() + WarpEventWait;
 	SDL_WarpMouseInWindow(Window, x, y);
 }
 
@@ -337,6 +340,8 @@ void TPlatformWindow::Dispatch(const void *raw)
 		Handler.OnMouseUp(Button(event.button.button), event.button.x, event.button.y);
 		break;
 	case SDL_MOUSEMOTION:
+		if (WarpPending && static_cast<int32_t>(WarpDeadline - GetTickCount32()) < 0)
+			WarpPending = false;
 		if (WarpPending && event.motion.x == WarpX && event.motion.y == WarpY) {
 			WarpPending = false;
 			break;

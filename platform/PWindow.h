@@ -120,10 +120,11 @@ private:
 	// A window-close event was handled in the batch of events being dispatched: a quit event in
 	// the same batch belongs to the same click.
 	bool CloseInBatch = false;
-	// The pointer position of a warp whose motion event is still to come.
+	// The pointer position of a warp whose motion event is still to come, until WarpDeadline.
 	bool WarpPending = false;
 	int WarpX = 0;
 	int WarpY = 0;
+	uint32_t WarpDeadline = 0;
 };
 
 } // namespace vantero::platform

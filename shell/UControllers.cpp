@@ -157,9 +157,13 @@ void ProcessControllerInput()
 	const bool hold = (b & (PadA | PadX | PadLeftThumb | PadRightThumb)) != 0;
 	const bool startLike = (b & (PadStart | PadY)) != 0;
 
-	// 4-5: a held button with the sticks at rest brings nothing new.
+	// 4-5: a held button with the sticks at rest brings nothing new. Sticks at rest also forget
+	// their last step here (not only after the sticks are read), so that a stick released while
+	// the action button stays down steps again on its next push.
 	if (!hold)
 		LeftStickHeld = RightStickHeld = LeftShoulderHeld = RightShoulderHeld = false;
+	if (!leftActive && !rightActive)
+		LastHorizontalKey = LastVerticalKey = 0;
 	if ((hold || startLike) && b == LastButtons && !leftActive && !rightActive)
 		return;
 	// Enter and the start request answer a press, not a held button: while the stick of a drag
@@ -184,8 +188,6 @@ void ProcessControllerInput()
 		return;
 	if (!StickKeys(pad.RX, pad.RY, RightStickDeadZone, RightStickCounter, RightStickHeld, hold, n))
 		return;
-	if (!leftActive && !rightActive)
-		LastHorizontalKey = LastVerticalKey = 0;
 	++LeftStickCounter;
 	++RightStickCounter;
 

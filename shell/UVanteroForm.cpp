@@ -286,7 +286,7 @@ void TVanteroForm::LoadingFinished()
 {
 	// 1-2
 	Stage = stLoaded;
-	LastInputTick = platform::GetTickCount32();
+	LastInputTick = Now();
 	RecentInput = true;
 	if (CreateManager && LoadingThread->ErrorMessage().empty())
 		Manager = CreateManager(*this);

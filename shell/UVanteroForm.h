@@ -128,6 +128,8 @@ public:
 	std::function<std::u16string(IManager &)> CurrentPlayerName;
 	// The manager, or null.
 	IManager *GetManager() const { return Manager.get(); }
+	// Millisecond tick count of the idle filter (unset: the system tick count; tests set it).
+	std::function<uint32_t()> TickCount;
 
 	// Read access for tests and tools.
 	TStage GetStage() const { return Stage; }
@@ -186,6 +188,7 @@ private:
 	void DrawSequenceFrame(TSpritePool &pool, const std::string &name, int x, int y, int alpha);
 
 	// Input helpers (UVanteroInput.cpp).
+	uint32_t Now() const;
 	bool DeveloperKey(int Key, uint8_t Shift);
 	bool LoadingButtonIsCurrent() const;
 	void SendToLoadingButton(uint16_t Msg, int X, int Y);

@@ -78,7 +78,7 @@ void TVanteroForm::RunFrame()
 		}
 
 		// 5
-		RecentInput = platform::GetTickCount32() - LastInputTick < 3000u;
+		RecentInput = Now() - LastInputTick < 3000u;
 
 		RenderFrame();
 	} catch (const std::exception &error) {

@@ -40,6 +40,11 @@ constexpr int WakeDistance = 10;
 
 } // namespace
 
+uint32_t TVanteroForm::Now() const
+{
+	return TickCount ? TickCount() : platform::GetTickCount32();
+}
+
 // --- Keys ---
 
 void TVanteroForm::FormKeyDown(int Key, uint8_t Shift)
@@ -117,7 +122,7 @@ void TVanteroForm::FormMouseDown(platform::TMouseButton, uint8_t, int X, int Y)
 {
 	if (IsLoading())
 		return;
-	LastInputTick = platform::GetTickCount32();
+	LastInputTick = Now();
 	// The cursor was hidden: the press only wakes it.
 	if (!RecentInput)
 		return;
@@ -135,7 +140,7 @@ void TVanteroForm::FormMouseUp(platform::TMouseButton, uint8_t, int X, int Y)
 {
 	if (IsLoading())
 		return;
-	LastInputTick = platform::GetTickCount32();
+	LastInputTick = Now();
 	if (!RecentInput)
 		return;
 	if (!Manager) {
@@ -154,7 +159,7 @@ void TVanteroForm::FormMouseMove(uint8_t, int X, int Y)
 		return;
 	if (!RecentInput && !InjectingMouse && std::abs(X - MouseX) < WakeDistance && std::abs(Y - MouseY) < WakeDistance)
 		return;
-	LastInputTick = platform::GetTickCount32();
+	LastInputTick = Now();
 	if (!RecentInput)
 		return;
 	if (Manager)
@@ -282,7 +287,7 @@ void TVanteroForm::MoveCursor(int Key, uint8_t Shift, bool Silent, int Distance)
 	}
 	InjectingMouse = false;
 	if (dx != 0 || dy != 0)
-		LastInputTick = platform::GetTickCount32();
+		LastInputTick = Now();
 }
 
 } // namespace vantero
