@@ -12,7 +12,8 @@ TBlink::TBlink(double X, double Y) : PosX(X), PosY(Y) {}
 
 void TBlink::BeforeRender()
 {
-	if (IsFinished()) {
+	// Without game data (tools, tests) the sparkle stays dark.
+	if (IsFinished() && Config != nullptr) {
 		ClearKeys();
 		// The wait bounds are read on every cycle; nothing is drawn while waiting.
 		AddKey(false, RandomReal(ConfigReal("BlinkMinTime"), ConfigReal("BlinkMaxTime")));

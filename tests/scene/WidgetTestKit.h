@@ -5,6 +5,7 @@
 #include "AnimationTestKit.h"
 
 #include "config/UConfig.h"
+#include "scene/UGButton.h"
 #include "scene/UGWidget.h"
 
 #include <pugixml.hpp>
@@ -78,6 +79,17 @@ private:
 	TXMLVanteroType *SavedConfig = nullptr;
 	std::array<int, 4> SavedLayout{};
 };
+
+// A button with the 40 x 30 picture "box" whose top-left is at (x, y).
+inline TGButton &AddBoxButton(TGWidget &parent, int x, int y)
+{
+	TGButton &button = parent.AddChild<TGButton>();
+	button.SetPictures("box");
+	TKey &key = button.AddKey(false, 0);
+	key.X = x;
+	key.Y = y;
+	return button;
+}
 
 // Expects the call to raise the game error with the message.
 template <typename Call>
