@@ -27,11 +27,11 @@ std::u16string_view TrimLeftBlanks(std::u16string_view text)
 	return first == std::u16string_view::npos ? std::u16string_view() : text.substr(first);
 }
 
-// Appends one line of a block (nothing for an empty line) aligned inside the box.
+// Appends one line of a block (nothing for an empty line, or when only measuring) aligned inside the box.
 void EmitLine(const TFont &font, std::u16string_view line, double y, double width, double left, THAlign hAlign,
-	std::vector<TTextLine> &lines)
+	std::vector<TTextLine> *lines)
 {
-	if (line.empty())
+	if (line.empty() || lines == nullptr)
 		return;
 	std::u16string text = WithBlanks(WideTrim(line));
 	const int w = font.TextWidth(text);
@@ -40,7 +40,7 @@ void EmitLine(const TFont &font, std::u16string_view line, double y, double widt
 		x = left + (width - w) * 0.5;
 	else if (hAlign == THAlign::Right)
 		x = left + width - w;
-	lines.push_back(TTextLine{std::move(text), x, y});
+	lines->push_back(TTextLine{std::move(text), x, y});
 }
 
 } // namespace
@@ -66,12 +66,9 @@ std::u16string FlattenText(std::u16string_view text)
 	std::u16string out;
 	for (size_t i = 0; i < pieces.size(); ++i) {
 		out += pieces[i];
-		if (!pieces[i].empty() && i + 1 < pieces.size() && !out.empty())
+		if (!pieces[i].empty() && i + 1 < pieces.size())
 			out += u' ';
 	}
-	// The last piece is the empty one after the final line feed, so a trailing blank may remain.
-	if (!out.empty() && out.back() == u' ')
-		out.pop_back();
 	return out;
 }
 
@@ -99,8 +96,6 @@ double WrapText(const TFont &font, std::u16string_view text, int rowSpace, doubl
 	THAlign hAlign, std::vector<TTextLine> *lines)
 {
 	const int step = font.LineHeight() + rowSpace;
-	std::vector<TTextLine> scratch;
-	std::vector<TTextLine> &out = lines != nullptr ? *lines : scratch;
 	std::u16string line;
 	std::u16string word;
 	std::u16string rest(text);
@@ -123,7 +118,7 @@ double WrapText(const TFont &font, std::u16string_view text, int rowSpace, doubl
 				if (line.empty())
 					y += step;
 			}
-			EmitLine(font, line, y, width, left, hAlign, out);
+			EmitLine(font, line, y, width, left, hAlign, lines);
 			if (!line.empty())
 				y += step;
 			line.clear();
@@ -132,15 +127,14 @@ double WrapText(const TFont &font, std::u16string_view text, int rowSpace, doubl
 			line += word + u" ";
 	}
 	// The last line may still hold forced breaks; they count in the height as they do when drawn.
-	std::u16string_view remaining;
 	const std::u16string trimmed = WideTrim(line);
-	remaining = trimmed;
+	std::u16string_view remaining = trimmed;
 	for (size_t caret = remaining.find(u'^'); caret != std::u16string_view::npos; caret = remaining.find(u'^')) {
-		EmitLine(font, remaining.substr(0, caret), y, width, left, hAlign, out);
+		EmitLine(font, remaining.substr(0, caret), y, width, left, hAlign, lines);
 		remaining = remaining.substr(caret + 1);
 		y += step;
 	}
-	EmitLine(font, remaining, y, width, left, hAlign, out);
+	EmitLine(font, remaining, y, width, left, hAlign, lines);
 	return y + step;
 }
 

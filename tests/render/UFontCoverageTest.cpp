@@ -153,7 +153,8 @@ TEST_P(FontCoverage, EveryDrawnCharacterHasAGlyph)
 	Check("CreditText", creditFont, creditText);
 
 	// Texts the program builds around the elements, in the fonts they are drawn with.
-	Check("LevelNameText progress", FontOf(*root.LevelNameText().FindById(1)), u" 0123456789%");
+	for (const TXMLTextType &name : root.LevelNameText())
+		Check("LevelNameText progress", FontOf(name), u" 0123456789%");
 	Check("AdventureText pass number", FontOf(root.AdventureText()), u" 0123456789");
 	Check("ChangeResolutionText2 seconds", FontOf(root.ChangeResolutionText2()), u"0123456789");
 	Check("WelcomeMenuText player name", "font04", u"guest!");
