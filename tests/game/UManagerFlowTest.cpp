@@ -1,0 +1,221 @@
+// The manager's screen flow through the stand-in screens: every screen is reached from the main
+// menu and left again, the level bundles follow the game screen, a new game frees the old one.
+
+#include "ManagerTestKit.h"
+
+#include "config/UConfigKeyParser.h"
+
+using namespace vantero;
+using namespace vantero::managertest;
+
+namespace {
+
+constexpr int KeyEscape = 27;
+
+struct TFlowCase {
+	const char *Entry;
+	// The digit key of the main-menu stand-in's entry.
+	char Key;
+	// The screen it opens, and where Escape leads from there.
+	TGWidgetScreen *(TManager::*Opened)() const;
+	TGWidgetScreen *(TManager::*AfterEscape)() const;
+};
+
+} // namespace
+
+TEST_F(ManagerTest, EveryScreenIsReachedFromTheMainMenuAndEscapeLeadsBack)
+{
+	TManager &m = MakeManager();
+	ASSERT_EQ(m.GetCurrentWidget(), m.MainMenuWidget());
+	const TFlowCase cases[] = {
+		{"map, campaign", '1', &TManager::MapWidget, &TManager::MainMenuWidget},
+		{"map, free play", '2', &TManager::MapWidget, &TManager::MainMenuWidget},
+		{"play the campaign", '3', &TManager::GameScreenWidget, &TManager::MainMenuWidget},
+		{"help", '4', &TManager::HelpWidget, &TManager::MainMenuWidget},
+		{"high scores", '5', &TManager::HighScoresWidget, &TManager::MainMenuWidget},
+		{"credits", '6', &TManager::CreditsWidget, &TManager::MainMenuWidget},
+		{"congratulations", '7', &TManager::CongratulationsWidget, &TManager::MainMenuWidget},
+		{"name entry", '8', &TManager::ControllerEnterNameWidget, &TManager::MainMenuWidget},
+	};
+	for (const TFlowCase &c : cases) {
+		SCOPED_TRACE(c.Entry);
+		m.KeyDown(c.Key, 0);
+		Frame(0.02);
+		ASSERT_NE((m.*c.Opened)(), nullptr);
+		EXPECT_EQ(m.GetCurrentWidget(), (m.*c.Opened)());
+		m.KeyDown(KeyEscape, 0);
+		Frame(0.02);
+		EXPECT_EQ(m.GetCurrentWidget(), (m.*c.AfterEscape)());
+	}
+	// The arrows and Enter reach the same entries (the controller's way), and a click on a line too.
+	// (The last entry chosen, the name entry, is highlighted; four up is the help.)
+	for (int i = 0; i < 4; ++i)
+		m.KeyDown(KeyUp, 0);
+	m.KeyDown(KeyEnter, 0);
+	EXPECT_EQ(m.GetCurrentWidget(), m.HelpWidget());
+	m.KeyDown(KeyEscape, 0);
+	m.MouseDown(60, 70 + 20 * 4 + 5);
+	m.MouseUp(60, 70 + 20 * 4 + 5);
+	EXPECT_EQ(m.GetCurrentWidget(), m.HighScoresWidget());
+	EXPECT_FALSE(m.QuitRequested());
+}
+
+TEST_F(ManagerTest, MapPlaysTheCampaignOrFreePlayAndHelpFromTheGameReturnsToIt)
+{
+	TManager &m = MakeManager();
+	AddProfile(1, u"anna");
+	m.SetPlayerIdx(1);
+	m.GetPlayer(1).Level = 3;
+	m.GetPlayer(1).SubLevel = 5;
+	m.GetPlayer(1).Lives = 2;
+	m.GetPlayer(1).Score = 1234;
+
+	m.ShowMap(false, -1, false);
+	m.KeyDown(KeyEnter, 0);
+	auto *game = dynamic_cast<TGStandInGameScreen *>(m.GetCurrentWidget());
+	ASSERT_NE(game, nullptr);
+	EXPECT_EQ(game->GetTypeName(), "TGameScreen");
+	EXPECT_EQ(game->GetStart().Level, 3);
+	EXPECT_EQ(game->GetStart().SubLevel, 5);
+	EXPECT_EQ(game->GetStart().Lives, 2);
+	EXPECT_EQ(game->GetStart().Score, 1234);
+	EXPECT_FALSE(game->GetStart().FreePlay);
+	EXPECT_EQ(m.GetCurrentLevel(), 3);
+
+	// Help from the game, and back to the same game.
+	m.KeyDown('H', 0);
+	EXPECT_EQ(m.GetCurrentWidget(), m.HelpWidget());
+	m.KeyDown(KeyEscape, 0);
+	EXPECT_EQ(m.GetCurrentWidget(), game);
+
+	m.ShowMap(true, -1, false);
+	m.KeyDown(KeyEnter, 0);
+	game = dynamic_cast<TGStandInGameScreen *>(m.GetCurrentWidget());
+	ASSERT_NE(game, nullptr);
+	EXPECT_TRUE(game->GetStart().FreePlay);
+	EXPECT_EQ(game->GetStart().Level, 1);
+	EXPECT_EQ(game->GetStart().Lives, 3); // "InitialLifeCount"
+	EXPECT_EQ(game->GetStart().Score, 0);
+	EXPECT_EQ(game->GetStart().SubLevel, 1);
+
+	// A completed campaign's map leads on to the congratulations.
+	m.ShowMap(false, 7, true);
+	m.KeyDown(KeyEscape, 0);
+	EXPECT_EQ(m.GetCurrentWidget(), m.CongratulationsWidget());
+}
+
+TEST_F(ManagerTest, LevelBundlesFollowTheGameScreen)
+{
+	TManager &m = MakeManager();
+	const auto l2 = LevelPackIds(2);
+	const auto l5 = LevelPackIds(5);
+	EXPECT_EQ(l5[0], FlattenPath(std::string("base/levels/05")));
+	EXPECT_EQ(l5[1], FlattenPath(std::string("base/R800x600/levels/05")));
+	EXPECT_EQ(l5[2], FlattenPath(std::string("L1033/levels/05")));
+	EXPECT_EQ(l5[3], FlattenPath(std::string("L1033/R800x600/levels/05")));
+
+	struct TStep {
+		const char *What;
+		std::function<void()> Do;
+		std::vector<std::string> Bundles;
+	};
+	const std::vector<TStep> steps = {
+		{"free play of monument 2 loads its four bundles", [&] { m.StartFreePlay(2); },
+			{"+" + l2[0], "+" + l2[1], "+" + l2[2], "+" + l2[3]}},
+		{"help from the game keeps them", [&] { m.ShowHelp(true); }, {}},
+		{"back in the game", [&] { m.ReturnToGameScreen(); }, {}},
+		{"credits from the game keep them", [&] { m.ShowCredits(1); }, {}},
+		{"back again", [&] { m.ReturnToGameScreen(); }, {}},
+		{"the map removes the first two", [&] { m.ShowMap(true, -1, false); }, {"-" + l2[0], "-" + l2[1]}},
+		{"leaving the map removes nothing", [&] { m.ShowMainMenu(); }, {}},
+		{"a new game of monument 5", [&] { m.StartFreePlay(5); },
+			{"+" + l5[0], "+" + l5[1], "+" + l5[2], "+" + l5[3]}},
+		{"a second game straight from the game", [&] { m.StartFreePlay(2); },
+			{"-" + l5[0], "-" + l5[1], "+" + l2[0], "+" + l2[1], "+" + l2[2], "+" + l2[3]}},
+		{"the high scores remove two", [&] { m.ShowHighScores(0, 0); }, {"-" + l2[0], "-" + l2[1]}},
+	};
+	for (const TStep &step : steps) {
+		SCOPED_TRACE(step.What);
+		Bundles.clear();
+		step.Do();
+		EXPECT_EQ(Bundles, step.Bundles);
+		EXPECT_LE(TCountedGameScreen::Live, 1); // a new game frees the old one
+	}
+	EXPECT_EQ(TCountedGameScreen::Live, 1); // the last game is kept until the next one
+}
+
+TEST_F(ManagerTest, CreationSetsVolumesResetsTheIdleCountdownAndShowsTheMainMenu)
+{
+	IdleCountdown = -5;
+	TManager &m = MakeManager();
+	EXPECT_EQ(IdleCountdown, 1000);
+	EXPECT_EQ(m.GetMusicVolume(), 45);
+	EXPECT_EQ(m.GetSoundVolume(), 55);
+	EXPECT_EQ(Engine->MusicVolumes.back(), 45);
+	EXPECT_EQ(Engine->SoundVolumes.back(), 55);
+	EXPECT_EQ(m.CurrentPlayerIndex(), 0);
+	EXPECT_EQ(m.GetCurrentWidget(), m.MainMenuWidget());
+	EXPECT_EQ(m.GetBackTimer(), 0);
+	EXPECT_TRUE(m.GetExitAllowed());
+	EXPECT_EQ(m.GetTipCounter(), 1);
+	// The current screen hosts the current player's tips.
+	EXPECT_EQ(m.CurrentPlayer().GetTips().FHost, m.MainMenuWidget());
+	m.ShowHelp(false);
+	EXPECT_EQ(m.CurrentPlayer().GetTips().FHost, m.HelpWidget());
+
+	// Left alone, the main menu shows the high scores when the countdown runs out.
+	m.ShowMainMenu();
+	IdleCountdown = 0.25;
+	Frames(0.2);
+	EXPECT_EQ(m.GetCurrentWidget(), m.MainMenuWidget());
+	Frames(0.1);
+	EXPECT_EQ(m.GetCurrentWidget(), m.HighScoresWidget());
+}
+
+TEST_F(ManagerTest, VolumesAreStoredAsGivenAndHeardClamped)
+{
+	TManager &m = MakeManager();
+	struct TCase {
+		int Given;
+		int Heard;
+	} const cases[] = {{150, 100}, {100, 100}, {37, 37}, {0, 0}, {-4, 0}};
+	for (const TCase &c : cases) {
+		m.SetSoundVolume(c.Given);
+		m.SetMusicVolume(c.Given);
+		EXPECT_EQ(m.GetSoundVolume(), c.Given);
+		EXPECT_EQ(m.GetMusicVolume(), c.Given);
+		EXPECT_EQ(Engine->SoundVolumes.back(), c.Heard) << c.Given;
+		EXPECT_EQ(Engine->MusicVolumes.back(), c.Heard) << c.Given;
+	}
+}
+
+TEST_F(ManagerTest, PlayerIndexRules)
+{
+	TManager &m = MakeManager();
+	m.SetPlayerIdx(0); // the guest, while no profile exists
+	AddProfile(1, u"anna");
+	try {
+		m.SetPlayerIdx(0);
+		ADD_FAILURE() << "the guest became current beside a profile";
+	} catch (const EGameError &error) {
+		EXPECT_STREQ(error.what(), "TManager.SetPlayerIdx failed");
+	}
+	ErrorRaised = false;
+	m.SetPlayerIdx(-1);
+	try {
+		m.CurrentPlayer();
+		ADD_FAILURE() << "no error without a current player";
+	} catch (const EGameError &error) {
+		EXPECT_STREQ(error.what(), "Current player not defined");
+	}
+	ErrorRaised = false;
+	// A game needs a current player: nothing changes without one.
+	EXPECT_THROW(m.StartFreePlay(1), EGameError);
+	ErrorRaised = false;
+	EXPECT_EQ(m.GameScreenWidget(), nullptr);
+	EXPECT_EQ(m.GetCurrentWidget(), m.MainMenuWidget());
+	m.SetPlayerIdx(1);
+	EXPECT_EQ(&m.CurrentPlayer(), &m.GetPlayer(1));
+	// The chosen player's tips show on the current screen.
+	EXPECT_EQ(m.GetPlayer(1).GetTips().FHost, m.MainMenuWidget());
+}
