@@ -257,6 +257,27 @@ TTarget TargetOf(const TGControlWidget &control)
 
 } // namespace
 
+void TGWidgetScreen::PressByEnter(TGButton &Button)
+{
+	auto *const toggle = dynamic_cast<TGToggleButton *>(&Button);
+	if (toggle == nullptr) {
+		if (Button.OnClick)
+			Button.OnClick(Button);
+		else
+			CallEvent(Button.OnDblClick, static_cast<TGWidget &>(Button));
+		return;
+	}
+	toggle->Toggle();
+	const uint32_t now = TickNow();
+	if (LastEnterTick != 0 && now - LastEnterTick < 200 && toggle->OnDblClick) {
+		LastEnterTick = 0;
+		toggle->OnDblClick(*toggle);
+	} else {
+		LastEnterTick = now;
+		CallEvent(toggle->OnClick, static_cast<TGWidget &>(*toggle));
+	}
+}
+
 void TGWidgetScreen::OnKeyMessage(TGMessage &Message)
 {
 	if (!KeyboardNavigation)
@@ -330,23 +351,11 @@ void TGWidgetScreen::OnKeyMessage(TGMessage &Message)
 		if ((Message.Shift & AltBit) != 0)
 			return;
 		// A toggle button is clicked once, after it flipped, as by the mouse; other buttons
-		// fall back to OnDblClick when they have no OnClick.
-		if (auto *const toggle = dynamic_cast<TGToggleButton *>(focused)) {
-			toggle->Toggle();
-			const uint32_t now = TickNow();
-			if (LastEnterTick != 0 && now - LastEnterTick < 200 && toggle->OnDblClick) {
-				LastEnterTick = 0;
-				toggle->OnDblClick(*toggle);
-			} else {
-				LastEnterTick = now;
-				CallEvent(toggle->OnClick, static_cast<TGWidget &>(*toggle));
-			}
-		} else if (auto *const button = dynamic_cast<TGButton *>(focused)) {
-			if (button->OnClick)
-				button->OnClick(*button);
-			else
-				CallEvent(button->OnDblClick, static_cast<TGWidget &>(*button));
-		}
+		// fall back to OnDblClick when they have no OnClick. A button disabled while it had
+		// the focus is not pressed.
+		auto *const focusedButton = dynamic_cast<TGButton *>(focused);
+		if (focusedButton != nullptr && !focusedButton->IsDisabled())
+			PressByEnter(*focusedButton);
 	}
 
 	if (choice != nullptr) {

@@ -70,6 +70,7 @@ struct TGMessage {
 
 class TGWidget;
 class TGControlWidget;
+class TGButton;
 
 // The widget that took the last mouse press (none at start); cleared on mouse release.
 extern TGWidget *CapturedWidget;
@@ -201,6 +202,11 @@ public:
 protected:
 	// Focus navigation: arrows move the focus, Enter presses the focused button.
 	void OnKeyMessage(TGMessage &Message) override;
+
+private:
+	// Enter on an enabled focused button: OnClick (OnDblClick without one); a toggle button flips
+	// first and double-clicks on a second Enter within 200 ms.
+	void PressByEnter(TGButton &Button);
 };
 
 // A widget that can hold the keyboard focus.

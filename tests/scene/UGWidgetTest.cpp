@@ -204,6 +204,10 @@ TEST_F(WidgetTest, EnterClicksTheFocusedButtonOrDoubleClicksWithoutOnClick)
 	Key(screen, KeyRight);
 	Key(screen, KeyEnter);
 	EXPECT_EQ(log, (std::vector<std::string>{"click", "dbl only"}));
+	// Disabled while it has the focus: Enter does not press it.
+	dblOnly.SetDisabled(true);
+	EXPECT_EQ(Key(screen, KeyEnter), GM_Consumed);
+	EXPECT_EQ(log, (std::vector<std::string>{"click", "dbl only"}));
 }
 
 namespace {
