@@ -257,6 +257,8 @@ void TValueWriter::FlushBuffer()
 
 void TValueWriter::Put(const void *data, size_t size)
 {
+	if (size == 0)
+		return; // an empty text or block may come without any storage behind it
 	const uint8_t *bytes = static_cast<const uint8_t *>(data);
 	if (FUsed + size > FBuffer.size()) {
 		FlushBuffer();

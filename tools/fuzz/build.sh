@@ -1,10 +1,13 @@
 #!/bin/sh
-# Builds the libFuzzer harness of the picture, ".gfx" and ".pak" readers against a library built
-# with clang and the address and undefined-behaviour sanitizers (not part of the normal build).
-#   tools/fuzz/build.sh            # configures and builds build-fuzz/ and build-fuzz/fuzz_readers
+# Builds the libFuzzer harnesses of the picture, ".gfx" and ".pak" readers and of the stored player
+# data against a library built with clang and the address and undefined-behaviour sanitizers (not
+# part of the normal build).
+#   tools/fuzz/build.sh            # configures and builds build-fuzz/, fuzz_readers and fuzz_players
 #   mkdir corpus && FUZZ_TARGET=pak build-fuzz/fuzz_readers --make-seeds=corpus
 #   FUZZ_TARGET=pak build-fuzz/fuzz_readers -max_total_time=300 -rss_limit_mb=4096 corpus
-# Targets: png gif jpg gfx pak content.
+# Targets of fuzz_readers: png gif jpg gfx pak content.
+#   build-fuzz/fuzz_players --make-seeds=players && build-fuzz/fuzz_players -max_total_time=300 players
+# (FUZZ_STORE=1 also sends every input through the player store and its copies of damaged values.)
 set -e
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${BUILD:-$SOURCE/build-fuzz}
@@ -15,3 +18,6 @@ cmake --build "$BUILD" --target vantero -j2
 clang++ -std=c++20 $FLAGS -fsanitize=fuzzer -I"$SOURCE" "$SOURCE/tools/fuzz/fuzz_readers.cpp" \
   "$BUILD/libvantero.a" $(pkg-config --cflags --libs sdl2 SDL2_mixer pugixml icu-uc icu-i18n zlib libpng libjpeg) \
   -lgif -lGL -lpthread -ldl -o "$BUILD/fuzz_readers"
+clang++ -std=c++20 $FLAGS -fsanitize=fuzzer -I"$SOURCE" "$SOURCE/tools/fuzz/fuzz_players.cpp" \
+  "$BUILD/libvantero.a" $(pkg-config --cflags --libs sdl2 SDL2_mixer pugixml icu-uc icu-i18n zlib libpng libjpeg) \
+  -lgif -lGL -lpthread -ldl -o "$BUILD/fuzz_players"
