@@ -111,6 +111,8 @@ void TGOptions::OkClick()
 		RenderDevice->RequestFullScreen(FullScreenSwitch->Checked);
 	if (TTipQueue *tips = CurrentTipQueue(Manager))
 		tips->SetTipsOff(!TipsSwitch->Checked);
+	// The volumes and the tips choice are kept at once, not only when the game ends.
+	Manager.Checkpoint();
 	CallEvent<TGWidget>(OnOk, *this);
 }
 

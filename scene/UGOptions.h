@@ -24,7 +24,7 @@ public:
 	void Open();
 	// Called by the owner after hiding the dialog (nothing to do).
 	void Finish() {}
-	// Applies full screen and tips, then OnOk.
+	// Applies full screen and tips, stores the player data (the manager's checkpoint), then OnOk.
 	void OkClick();
 	// Restores the volumes and the layout setting, then OnCancel; the switches are not applied.
 	void CancelClick();

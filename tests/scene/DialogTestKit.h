@@ -102,6 +102,7 @@ public:
 	void SetExitDialogOpen(bool) override {}
 	bool IsGamePaused() override { return false; }
 	void Back() override {}
+	void Checkpoint() override { ++Checkpoints; }
 
 	TFakePlayer Player;
 	TGWidget *Current = nullptr;
@@ -114,6 +115,7 @@ public:
 	std::vector<bool> HelpShown;
 	std::vector<int> CreditsShown;
 	std::vector<bool> PauseCalls;
+	int Checkpoints = 0;
 };
 
 // A widget screen that is also a game screen; it records the keys its own handler receives.

@@ -117,18 +117,20 @@ TEST_F(Options, OkKeepsWhatCancelAndEscapePutBackAndBackLeaves)
 		bool FullScreenRequested;
 		int Oks;
 		int Cancels;
+		int Checkpoints;
 	};
 	const TCase cases[] = {
-		{"OK", [](THost &h) { ClickButton(h.Screen, h.Dialog->FindChild("bt_ok")); }, 100, 0, true, 1, 0},
-		{"Cancel", [](THost &h) { ClickButton(h.Screen, h.Dialog->FindChild("bt_cancel")); }, 45, 1, false, 0, 1},
-		{"Escape", [](THost &h) { PressKey(h.Screen, KeyEscape); }, 45, 1, false, 0, 1},
-		{"Back", [](THost &h) { h.Dialog->Back(); }, 100, 0, false, 0, 1},
+		{"OK", [](THost &h) { ClickButton(h.Screen, h.Dialog->FindChild("bt_ok")); }, 100, 0, true, 1, 0, 1},
+		{"Cancel", [](THost &h) { ClickButton(h.Screen, h.Dialog->FindChild("bt_cancel")); }, 45, 1, false, 0, 1, 0},
+		{"Escape", [](THost &h) { PressKey(h.Screen, KeyEscape); }, 45, 1, false, 0, 1, 0},
+		{"Back", [](THost &h) { h.Dialog->Back(); }, 100, 0, false, 0, 1, 0},
 	};
 	for (const TCase &c : cases) {
 		Manager.MusicVolume = 45;
 		ScreenResolutionSetting = 1;
 		Device.IsFullScreen = false;
 		Device.ToggleRequested = false;
+		Manager.Checkpoints = 0;
 		std::unique_ptr<THost> host = MakeHost();
 		ASSERT_FALSE(host->Switch("bt_fullscreen").Checked);
 
@@ -151,6 +153,7 @@ TEST_F(Options, OkKeepsWhatCancelAndEscapePutBackAndBackLeaves)
 		EXPECT_EQ(Device.ToggleRequested, c.FullScreenRequested) << c.Name;
 		EXPECT_EQ(host->Oks, c.Oks) << c.Name;
 		EXPECT_EQ(host->Cancels, c.Cancels) << c.Name;
+		EXPECT_EQ(Manager.Checkpoints, c.Checkpoints) << c.Name;
 		EXPECT_FALSE(host->Dialog->Visible) << c.Name;
 	}
 }
