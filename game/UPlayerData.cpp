@@ -76,19 +76,34 @@ std::string TPlayerData::Decode(const std::vector<uint8_t> &Bytes)
 {
 	TMemorySource source(Bytes.data(), Bytes.size());
 	TValueReader r(source);
+	// What is being read, for the message about a damaged value.
+	std::string item = "the sound volume";
+	size_t itemStart = 0;
+	auto next = [&](std::string what) {
+		item = std::move(what);
+		itemStart = r.Position();
+	};
 	try {
 		SoundVolume = r.ReadInteger();
+		next("the music volume");
 		MusicVolume = r.ReadInteger();
+		next("the full-screen choice");
 		FullScreen = r.ReadBoolean();
-		for (THighScoreRec &entry : HighScores)
-			entry = ReadHighScore(r);
+		for (size_t i = 0; i < HighScores.size(); ++i) {
+			next("high-score entry " + std::to_string(i + 1));
+			HighScores[i] = ReadHighScore(r);
+		}
+		next("the current player");
 		const int index = r.ReadInteger();
 		if (index < -1 || index >= PlayerSlotCount)
 			throw EStreamError("Invalid player data: current player " + std::to_string(index) + " outside -1..7");
 		// Set before the profiles are read, as the slots are still fresh (SetPlayerIdx's rule holds).
 		CurrentPlayerIdx = index;
-		for (int i = 1; i < PlayerSlotCount; ++i)
+		for (int i = 1; i < PlayerSlotCount; ++i) {
+			next("player " + std::to_string(i));
 			Players[static_cast<size_t>(i)] = TPlayer::CreateFromReader(r);
+		}
+		next("the end of the value");
 		if (!r.AtEnd())
 			throw EStreamError("Invalid player data: bytes after the last player");
 	} catch (const EStreamError &error) {
@@ -100,7 +115,13 @@ std::string TPlayerData::Decode(const std::vector<uint8_t> &Bytes)
 				if (!Player(i).Empty)
 					CurrentPlayerIdx = i;
 		}
-		return error.what();
+		const std::string what = error.what();
+		const std::string reason = what == "Stream read error" ? "the value ends early"
+			: what == "Invalid property value"                 ? "a value of an unexpected type"
+			: what == "Text too long"                          ? "a text too long for a name"
+			: what.rfind("Invalid player data: ", 0) == 0       ? what.substr(21)
+																: what;
+		return reason + " (in " + item + ", from byte " + std::to_string(itemStart) + " of " + std::to_string(Bytes.size()) + ")";
 	}
 	return std::string();
 }

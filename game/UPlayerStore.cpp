@@ -31,7 +31,7 @@ void TPlayerStore::Load(TPlayerData &Data)
 	const std::string problem = Data.Decode(*bytes);
 	if (problem.empty())
 		return;
-	FLoadProblem = problem == "Stream read error" ? "the value ends early" : problem;
+	FLoadProblem = problem;
 	// Keep the damaged bytes, unchanged, before anything can write over them.
 	std::string reason;
 	const auto aside = platform::WriteNewNumberedFile(
@@ -39,13 +39,13 @@ void TPlayerStore::Load(TPlayerData &Data)
 	if (aside) {
 		FAsideFiles.push_back(*aside);
 		std::fprintf(stderr,
-			"The players and high scores (\"%s\" in \"%s\") could not be read in full (%s). The stored bytes "
+			"The players and high scores (\"%s\" in \"%s\") could not be read in full: %s. The stored bytes "
 			"were copied to \"%s\"; the game goes on with what could be read.\n",
 			PlayerDataValueName, StoreFile().c_str(), FLoadProblem.c_str(), aside->c_str());
 	} else {
 		FWriteBlocked = true;
 		std::fprintf(stderr,
-			"The players and high scores (\"%s\" in \"%s\") could not be read in full (%s), and no copy could "
+			"The players and high scores (\"%s\" in \"%s\") could not be read in full: %s; and no copy could "
 			"be kept (%s). The game goes on with what could be read and leaves the stored value as it is.\n",
 			PlayerDataValueName, StoreFile().c_str(), FLoadProblem.c_str(), reason.c_str());
 	}

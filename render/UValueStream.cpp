@@ -361,7 +361,13 @@ bool TValueReader::Fill()
 {
 	FPosition = 0;
 	FLimit = FSource.Read(FBuffer.data(), FBuffer.size());
+	FFetched += FLimit;
 	return FLimit > 0;
+}
+
+size_t TValueReader::Position() const
+{
+	return FFetched - (FLimit - FPosition);
 }
 
 bool TValueReader::AtEnd()
@@ -388,6 +394,7 @@ void TValueReader::ReadRaw(void *data, size_t size)
 	while (done < size) {
 		if (size - done >= FBuffer.size()) {
 			const size_t got = FSource.Read(out + done, size - done);
+			FFetched += got;
 			if (got == 0)
 				ReadError();
 			done += got;

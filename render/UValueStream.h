@@ -169,6 +169,8 @@ public:
 	void ReadRaw(void *data, size_t size);
 	// Whether the stream has no further byte.
 	bool AtEnd();
+	// Number of bytes read so far (for messages about damaged data).
+	size_t Position() const;
 
 private:
 	uint8_t ReadByte();
@@ -182,6 +184,8 @@ private:
 	std::vector<uint8_t> FBuffer;
 	size_t FPosition = 0;
 	size_t FLimit = 0;
+	// Bytes taken from the source so far.
+	size_t FFetched = 0;
 };
 
 // The 10-byte x87 extended-precision form of a double, and back.

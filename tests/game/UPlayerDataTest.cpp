@@ -286,33 +286,36 @@ TEST(PlayerEncoding, DamagedValuesKeepWhatWasReadBeforeTheFault)
 		const char *What;
 		std::vector<uint8_t> Bytes;
 		int PlayersKept; // players 1..PlayersKept as saved, the rest fresh
-		const char *Problem;
+		const char *Reason; // nullptr: any reason
 	};
 	const TCase cases[] = {
 		{"ends in player 4", std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(level + 1)), 3,
-			"Stream read error"},
-		{"monument 9", Spliced(bytes, level, 2, Hex("02 09")), 3, "Invalid player data: Level 9 outside 1..7"},
-		{"monument 0", Spliced(bytes, level, 2, Hex("02 00")), 3, "Invalid player data: Level 0 outside 1..7"},
-		{"negative lives", Spliced(bytes, level + 4, 2, Hex("02 ff")), 3, "Invalid player data: Lives -1 outside 0..1000"},
-		{"unknown tag", Spliced(bytes, level, 2, Hex("07 01")), 3, "Invalid property value"},
+			"the value ends early"},
+		{"monument 9", Spliced(bytes, level, 2, Hex("02 09")), 3, "Level 9 outside 1..7"},
+		{"monument 0", Spliced(bytes, level, 2, Hex("02 00")), 3, "Level 0 outside 1..7"},
+		{"negative lives", Spliced(bytes, level + 4, 2, Hex("02 ff")), 3, "Lives -1 outside 0..1000"},
+		{"unknown tag", Spliced(bytes, level, 2, Hex("07 01")), 3, "a value of an unexpected type"},
 		{"score not a number", Spliced(bytes, level + 6, 11, Hex("05 00 00 00 00 00 00 00 c0 ff 7f")), 3, nullptr},
 		{"a name of megabytes", Spliced(bytes, p4 + 1, 10, [] {
 			auto big = Hex("14 00 00 40 00");
 			big.resize(big.size() + (4u << 20), 'a');
 			return big;
-		}()), 3, "Text too long"},
+		}()), 3, "a text too long for a name"},
 		{"negative years", Spliced(bytes, starts[5] - 1 - 8, 8, Hex("00 00 00 00 00 00 f0 bf")), 3, nullptr},
-		{"bytes after the last player", Spliced(bytes, bytes.size(), 0, Hex("09")), 7,
-			"Invalid player data: bytes after the last player"},
+		{"bytes after the last player", Spliced(bytes, bytes.size(), 0, Hex("09")), 7, "bytes after the last player"},
 	};
 	for (const TCase &c : cases) {
 		SCOPED_TRACE(c.What);
 		TPlayerData loaded;
 		const std::string problem = loaded.Decode(c.Bytes);
-		if (c.Problem)
-			EXPECT_EQ(problem, c.Problem);
+		// The message says what was wrong, in which item, and where that item starts.
+		const std::string where = c.PlayersKept == 3 ? "player 4, from byte " + std::to_string(p4)
+													 : "the end of the value, from byte " + std::to_string(bytes.size());
+		const std::string suffix = " (in " + where + " of " + std::to_string(c.Bytes.size()) + ")";
+		if (c.Reason)
+			EXPECT_EQ(problem, c.Reason + suffix);
 		else
-			EXPECT_NE(problem, "");
+			EXPECT_TRUE(problem.size() > suffix.size() && problem.substr(problem.size() - suffix.size()) == suffix) << problem;
 		EXPECT_EQ(loaded.SoundVolume, saved.SoundVolume);
 		EXPECT_TRUE(loaded.HighScores == saved.HighScores);
 		// The current player 5 is kept when it could be read, else the first profile stands in.
