@@ -7,6 +7,7 @@
 
 #include "game/IManager.h"
 #include "game/UPlayer.h"
+#include "game/UPlayerStore.h"
 #include "game/UScreenFactory.h"
 
 #include <array>
@@ -21,7 +22,6 @@ class TGConfirmExit;
 class TGWidgetScreen;
 struct TGMessage;
 class TPlayerData;
-class TPlayerStore;
 
 // The four PackIds of a level's bundles, in loading order: "base/levels/NN", "base/<resolution>/levels/NN",
 // "<language>/levels/NN" and "<language>/<resolution>/levels/NN" flattened (NN: the level, two digits).

@@ -4,6 +4,7 @@
 #include "config/UUtils.h"
 #include "game/IManager.h"
 #include "game/UHighScores.h"
+#include "render/UD3DDevice.h"
 #include "render/UFontText.h"
 #include "render/USpritePool.h"
 #include "text/UTextConvert.h"
@@ -43,6 +44,18 @@ void DrawDebugLine(const std::string &text, int x, int y)
 TGStandInScreen::TGStandInScreen(IManager &Manager, std::string Title, std::string TypeName)
 	: Manager(Manager), Title(std::move(Title)), TypeName(std::move(TypeName))
 {
+	Lines = {"escape: back"};
+}
+
+void TGStandInScreen::BeforeRender()
+{
+	TGWidgetScreen::BeforeRender();
+	// The screen has no picture: clear the game area under the text.
+	if (RenderDevice) {
+		const uint32_t black = 0xFF000000u;
+		RenderDevice->FillRect(TRect{GameOffsetX, GameOffsetY, GameOffsetX + GameWidth, GameOffsetY + GameHeight},
+			{black, black, black, black});
+	}
 }
 
 void TGStandInScreen::AfterRender()
@@ -209,6 +222,7 @@ void TGStandInHighScores::Show(int A, int)
 		Manager.GetHighScore(i, entry);
 		Lines.push_back(std::to_string(i + 1) + " " + Utf16ToUtf8(entry.Name) + " " + std::to_string(entry.Score));
 	}
+	Lines.push_back("escape: back");
 }
 
 // --- TGStandInEnterName ---

@@ -24,6 +24,8 @@ public:
 	std::string GetTypeName() const override { return TypeName; }
 	// The back button leaves as Escape does.
 	void Back() override { Leave(); }
+	// Clears the game area.
+	void BeforeRender() override;
 	// Draws the title and the lines in the debug font (nothing without the font).
 	void AfterRender() override;
 
