@@ -1,6 +1,7 @@
 #include "config/ULanguage.h"
 #include "config/UUtils.h"
 #include "platform/PPaths.h"
+#include "platform/PSystem.h"
 #include "shell/UVanteroForm.h"
 
 #include <exception>
@@ -10,6 +11,8 @@
 int main(int argc, char **argv)
 {
 	using namespace vantero;
+	// SIGTERM and SIGINT close the game through its normal path, from the very start.
+	platform::InstallTerminationHandlers();
 	// The game's folder (graphics/, audio/, cfg/, Vantero.cfg) is the program's own folder.
 	const std::string folder = platform::ProgramFolder();
 	if (!folder.empty()) {

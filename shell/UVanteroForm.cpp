@@ -504,8 +504,11 @@ void TVanteroForm::FormClose()
 	RenderDevice = nullptr;
 	Device.reset();
 	SoundEngine.reset();
+	InitControllerInput(nullptr);
 	platform::CloseControllers();
 	RestoreDisplayIfChanged();
+	if (MediaCenterMode)
+		RunMediaCenter();
 }
 
 } // namespace vantero

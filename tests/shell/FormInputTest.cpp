@@ -24,8 +24,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace vantero;
@@ -58,13 +61,14 @@ protected:
 		if (!Ready)
 			return;
 
-		::setenv("SDL_VIDEODRIVER", "dummy", 1);
-		::setenv("SDL_AUDIODRIVER", "dummy", 1);
-		::setenv("VANTERO_RENDERER", "software", 1);
-		::setenv("VANTERO_DESKTOP", "1920x1080", 1);
-		::setenv("XDG_CONFIG_HOME", (Root / "config").c_str(), 1);
-		::setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
-		::setenv("XDG_RUNTIME_DIR", (Root / "runtime").c_str(), 1);
+		SetEnvironment("SDL_VIDEODRIVER", "dummy");
+		SetEnvironment("SDL_AUDIODRIVER", "dummy");
+		SetEnvironment("VANTERO_RENDERER", "software");
+		SetEnvironment("VANTERO_DESKTOP", "1920x1080");
+		SetEnvironment("XDG_CONFIG_HOME", (Root / "config").string());
+		SetEnvironment("XDG_CACHE_HOME", (Root / "cache").string());
+		SetEnvironment("XDG_RUNTIME_DIR", (Root / "runtime").string());
+		StartFolder = fs::current_path();
 		fs::current_path(game);
 		char name[] = "VanteroVista";
 		char *argv[] = {name, nullptr};
@@ -96,7 +100,24 @@ protected:
 	{
 		delete Form;
 		Form = nullptr;
+		if (!StartFolder.empty())
+			fs::current_path(StartFolder);
+		// Other suites of this binary start programs that inherit the environment.
+		for (const auto &[name, value] : SavedEnvironment) {
+			if (value)
+				::setenv(name.c_str(), value->c_str(), 1);
+			else
+				::unsetenv(name.c_str());
+		}
+		SavedEnvironment.clear();
 		fs::remove_all(Root);
+	}
+
+	static void SetEnvironment(const std::string &name, const std::string &value)
+	{
+		const char *old = std::getenv(name.c_str());
+		SavedEnvironment.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+		::setenv(name.c_str(), value.c_str(), 1);
 	}
 
 	void SetUp() override
@@ -191,6 +212,8 @@ protected:
 	}
 
 	static inline fs::path Root;
+	static inline fs::path StartFolder;
+	static inline std::vector<std::pair<std::string, std::optional<std::string>>> SavedEnvironment;
 	static inline bool Ready = false;
 	static inline TVanteroForm *Form = nullptr;
 	static inline TFakeManager *Manager = nullptr;
@@ -206,6 +229,8 @@ TEST_F(FormInput, LoadingScreenStartsOnEnterButNotOnAltEnter)
 		GTEST_SKIP() << "the loading screen was left by an earlier test";
 	ASSERT_NE(Form->GetLoadingButton(), nullptr);
 	EXPECT_EQ(Manager->GetCurrentWidget(), Form->GetLoadingButton()) << "the loading button is the manager's widget";
+	EXPECT_NE(Form->GetLoadingButton()->GetSpriteName().find("loading/click"), std::string::npos)
+		<< "without a controller the button asks for a click";
 	const bool fullScreen = FullScreenSetting;
 
 	Key(SDLK_RETURN, KMOD_LALT);
@@ -360,10 +385,13 @@ TEST_F(FormInput, ControllerButtonsAndSticks)
 TEST_F(FormInput, OnlyTheFirstConnectedPadIsRead)
 {
 	EnsureRunning();
+	Frames(1);
+	const int released = Manager->ReleaseButtonsCount;
 	auto first = std::make_unique<platform::TVirtualPad>();
 	platform::TVirtualPad second;
 	ASSERT_TRUE(first->Attached() && second.Attached()) << SDL_GetError();
 	Frames(1);
+	EXPECT_EQ(Manager->ReleaseButtonsCount, released + 1) << "a pad plugged in drops the button highlights";
 	Manager->Clear();
 	second.SetButtons(platform::PadB, true);
 	Frames(2);
@@ -445,6 +473,8 @@ TEST_F(FormInput, DeveloperKeysOnlyForMintaro)
 		EXPECT_EQ(Form->IsDebugOverlay(), player.Acts ? !overlay : overlay);
 		EXPECT_EQ(Manager->CountKey(VkF5), 1) << "the manager gets the key either way";
 		Manager->Clear();
+		// The overlay is drawn with the developer font.
+		Frames(2);
 		if (Form->IsDebugOverlay())
 			Key(SDLK_F8, KMOD_NONE);
 	}
@@ -491,6 +521,43 @@ TEST_F(FormInput, OneCloseClickIsOneRequest)
 	EXPECT_FALSE(Form->Window().Closed());
 	Frames(1);
 	EXPECT_EQ(Form->GetStage(), stRunning);
+}
+
+TEST_F(FormInput, SwitchingAwayMutesAndComingBackRestoresTheVolumes)
+{
+	EnsureRunning();
+	Manager->MusicVolume = 30;
+	Manager->SoundVolume = 70;
+	Form->OnDeactivate();
+	EXPECT_FALSE(Form->IsAppActive());
+	EXPECT_EQ(Manager->MusicVolume, 0);
+	EXPECT_EQ(Manager->SoundVolume, 0);
+	Form->OnActivate();
+	EXPECT_TRUE(Form->IsAppActive());
+	EXPECT_EQ(Manager->MusicVolume, 30);
+	EXPECT_EQ(Manager->SoundVolume, 70);
+	EXPECT_TRUE(RenderDevice->IsFullScreen) << "coming back returns to full screen";
+	Frames(2);
+}
+
+TEST_F(FormInput, KeyStackKeepsOneEntryPerKeyAndRefusesTheFiveHundredAndFirst)
+{
+	EnsureRunning();
+	Form->EmptyKeyStack();
+	for (int key = 0; key < 500; ++key) {
+		Form->AddButtonToStack(key, 0, false);
+		Form->AddButtonToStack(key, 0, true);
+	}
+	EXPECT_EQ(Form->GetKeyStack().size(), 500u) << "an entry with the same key and shift is not added again";
+	Form->AddButtonToStack(7, 0, false);
+	try {
+		Form->AddButtonToStack(500, 0, false);
+		ADD_FAILURE() << "the 501st entry was accepted";
+	} catch (const EGameError &error) {
+		EXPECT_STREQ(error.what(), "TVanteroForm.AddButtonToStack");
+	}
+	ErrorRaised = false;
+	Form->EmptyKeyStack();
 }
 
 // Runs last: it closes the form.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -122,6 +123,19 @@ protected:
 		return std::system(command.c_str()) == 0;
 	}
 
+	// Shoot, keeping what the tool printed.
+	static std::string ShootOutput(const std::string &desktop, const std::string &script, const std::string &home)
+	{
+		const fs::path log = Root / (home + ".out");
+		const std::string command = "'" + (fs::path(VANTERO_BINARY_DIR) / "tools/shot/shot").string() + "' --game '"
+			+ Game.string() + "' --home '" + (Root / home).string() + "' --desktop " + desktop + " -e '" + script
+			+ "' >'" + log.string() + "' 2>&1";
+		if (std::system(command.c_str()) != 0)
+			ADD_FAILURE() << "shot failed";
+		std::ifstream file(log);
+		return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+	}
+
 	static void ExpectLikeGolden(const fs::path &frame, const std::string &golden)
 	{
 		const TGSoftwareSurface actual = Reduce(LoadPicture(frame));
@@ -194,4 +208,14 @@ TEST_F(ScreenGolden, FirstStartBuildsTheBundleCacheAndTheNextStartReusesIt)
 	EXPECT_FALSE(fs::exists(cache / "base.32.pak"));
 	ASSERT_TRUE(Shoot("1024x768", "loaded", "home-cache"));
 	EXPECT_TRUE(fs::exists(cache / "base.32.pak"));
+}
+
+TEST_F(ScreenGolden, ClickOnTheLoadingButtonFadesToTheGameInHalfASecond)
+{
+	ASSERT_TRUE(Ready) << "see " << (Root / "setup.log");
+	// Frames of 0.02 s; the button lies over the loading bar of the 800x600 layout; a click beside it
+	// does nothing.
+	const std::string output = ShootOutput("1024x768",
+		"loaded; wait 2; click 40 40; wait 2; stage; click 400 520; stage; wait 24; stage; wait 2; stage", "home-click");
+	EXPECT_NE(output.find("shot: stage 5\nshot: stage 6\nshot: stage 6\nshot: stage 7\n"), std::string::npos) << output;
 }

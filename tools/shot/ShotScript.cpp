@@ -12,7 +12,7 @@ namespace {
 const std::map<std::string, size_t> &Arity()
 {
 	static const std::map<std::string, size_t> arity{
-		{"wait", 1}, {"loaded", 0}, {"move", 2}, {"click", 2}, {"key", 1}, {"save", 1}};
+		{"wait", 1}, {"loaded", 0}, {"move", 2}, {"click", 2}, {"key", 1}, {"save", 1}, {"stage", 0}};
 	return arity;
 }
 

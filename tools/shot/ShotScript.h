@@ -6,6 +6,7 @@
 //   click X Y       press and release the left button at (X, Y)
 //   key NAME        press a key: a letter, a digit, Enter, Escape, Space, Left, Right, Up, Down, F1..F12
 //   save FILE       write the current back buffer as a PNG
+//   stage           print the main form's stage ("shot: stage N", N as in TStage)
 
 #include <string>
 #include <vector>

@@ -35,7 +35,8 @@ void PrintHelp()
 				 "  --script FILE     read the commands from FILE\n"
 				 "  -e COMMANDS       commands separated by ';'\n"
 				 "  -h, --help        this text\n\n"
-				 "commands: wait N | loaded | move X Y | click X Y | key NAME | save FILE.png\n";
+				 "commands: wait N | loaded | move X Y | click X Y | key NAME | save FILE.png | stage\n"
+				 "  (stage prints the main form's stage number: 5 loaded, 6 leaving the loading screen, 7 running)\n";
 }
 
 void SetEnvironment(const char *name, const std::string &value)
@@ -144,6 +145,8 @@ int main(int argc, char **argv)
 				return 2;
 			}
 			form.OnKeyDown(key, 0);
+		} else if (command.Verb == "stage") {
+			std::cout << "shot: stage " << static_cast<int>(form.GetStage()) << '\n';
 		} else if (command.Verb == "save") {
 			if (!RenderDevice || !RenderDevice->Device) {
 				std::cerr << "shot: no render device to read back\n";
