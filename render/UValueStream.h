@@ -1,7 +1,8 @@
 #pragma once
-// The tagged value encoding of the bundle files: each value is a type byte and its data
-// (integers in the smallest of 1, 2 or 4 little-endian bytes, Booleans as a lone type byte,
-// texts with a length, reals as 10-byte extended precision); raw blocks carry no type byte.
+// The tagged value encoding of the bundle files and the stored player data: each value is a type
+// byte and its data (integers in the smallest of 1, 2 or 4 little-endian bytes, Booleans as a lone
+// type byte, texts with a length, wide texts as plain, UTF-8 or UTF-16 text, reals as 10-byte
+// extended precision); raw blocks carry no type byte.
 // Writers and readers sit on byte sinks and sources; the zlib ones compress with level 1.
 
 #include "config/UUtils.h"
