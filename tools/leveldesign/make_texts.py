@@ -26,35 +26,29 @@ SMALL = "font04"   # small print: descriptions, pin labels, legends
 
 MONUMENTS = [
     # (title on the map, pin label, name on the player's parchment, legend)
-    ("The Great Pyramid of Giza", "Giza", "Giza",
-     "Around 2560 BC the builders of King Khufu raised a mountain of limestone on the plateau "
-     "above the Nile. More than two million blocks were hauled up ramps by work gangs who "
-     "left their team names painted inside the stones. For nearly four thousand years no "
-     "building on Earth stood taller."),
-    ("The Temple of Poseidon", "Sounion", "Sounion",
-     "On the cliffs of Cape Sounion, where ships rounding Attica first see land, the Athenians "
-     "built a marble temple to the god of the sea around 440 BC. Its slender columns were "
-     "cut from stone quarried nearby, and sailors greeted it as the sign of home."),
-    ("The Pyramid of the Sun", "Teotihuacan", "Teotihuacan",
-     "In the valley of Mexico, around 200 AD, the people of Teotihuacan piled earth, rubble "
-     "and adobe into one of the largest pyramids of the Americas. It faces the setting sun "
-     "along the great Avenue of the Dead, in a city that once housed a hundred thousand people."),
+    # The title is one line of font01 that stays inside the panel under the photo (about 265 px); the
+    # legend is at most five lines of font04 below the panel's rule (see the map place below).
+    ("The Great Pyramid", "Giza", "Giza",
+     "Around 2560@BC the builders of King Khufu raised a mountain of limestone at Giza: two "
+     "million blocks hauled up ramps. For four thousand years nothing on Earth stood taller."),
+    ("Temple of Poseidon", "Sounion", "Sounion",
+     "Around 440@BC the Athenians built a marble temple to the god of the sea on the cliffs of "
+     "Cape Sounion. Sailors rounding Attica greeted its slender columns as the sign of home."),
+    ("Pyramid of the Sun", "Teotihuacan", "Teotihuacan",
+     "Around 200@AD the people of Teotihuacan piled earth and rubble into one of the largest "
+     "pyramids of the Americas. It faces the setting sun along the Avenue of the Dead."),
     ("Hagia Sophia", "Hagia@Sophia", "Hagia@Sophia",
-     "Emperor Justinian wanted the greatest church of his empire, and in only five years, "
-     "by 537 AD, ten thousand workers raised it in Constantinople. Its vast dome seems to "
-     "float on a ring of forty windows, and it still crowns the skyline of Istanbul."),
+     "Emperor Justinian wanted the greatest church of his empire. By 537@AD ten thousand "
+     "workers had raised it in Constantinople, its dome floating on a ring of forty windows."),
     ("Angkor Wat", "Angkor", "Angkor@Wat",
-     "King Suryavarman II of the Khmer had this temple city built in the twelfth century as "
-     "a model of the universe in stone. Five lotus towers rise above a moat so wide that "
-     "the whole sandstone mountain is mirrored in the water at dusk."),
+     "In the twelfth century the Khmer king Suryavarman@II built this temple city as a model "
+     "of the universe. Its five lotus towers are mirrored in the moat at dusk."),
     ("Notre-Dame de Paris", "Notre-Dame", "Notre-Dame",
      "From 1163 masons, carpenters and glaziers worked for almost two centuries on the island "
-     "in the Seine. Flying buttresses let the walls open up into rose windows of coloured "
-     "glass, and the cathedral became the heart of Paris."),
+     "in the Seine. Flying buttresses opened its walls to rose windows of coloured glass."),
     ("Himeji Castle", "Himeji", "Himeji",
-     "Its white plastered walls and sweeping roofs earned it the name White Heron Castle. "
-     "Completed in 1609, the keep of Himeji rises on a hill above the plain, a maze of gates "
-     "and walls that was never taken by force."),
+     "Its white walls and sweeping roofs earned it the name White Heron Castle. Completed in "
+     "1609 on a hill above the plain, its maze of gates and walls was never taken by force."),
 ]
 
 TIPS = [
@@ -62,8 +56,8 @@ TIPS = [
     "Swap two neighbouring gems to line up three or more of a kind. The arrow shows you a "
     "good first move!",
     # 2: first removal
-    "Well done! Every gem you clear wears down the stone beneath it and sends bricks to "
-    "the workers. Clear every stone tile to finish the stage.",
+    "Well done! Each gem you clear wears down the stone under it and sends bricks to the "
+    "workers. Clear every tile to finish the stage.",
     # 3: bonus 1 on the board
     "Four in a row made a fire stone. Swap it or match it, and it sends fireballs to the "
     "left and right.",
@@ -94,13 +88,13 @@ HELP = [
     (440, 160, 320, 80, "A line of four leaves a fire stone, a line of five a star stone. "
      "They burn through whole rows and columns."),
     # 3, beside the conveyor demonstration
-    (230, 250, 220, 120, "Stone blocks appear on the board. Bring them down to the bottom "
+    (230, 250, 225, 120, "Stone blocks appear on the board. Bring them down to the bottom "
      "row: the mechanic pushes them onto the conveyor and the carriers haul them away."),
     # 4, beside the super bonus
     (470, 360, 300, 80, "Set off enough fire and star stones and a sun stone drops in. "
      "It clears gems where they matter most."),
     # 5, beside the grumbling worker
-    (230, 440, 220, 80, "Workers need bricks. Leave them idle too long and they go home; "
+    (230, 440, 220, 84, "Workers need bricks. Leave them idle too long and they go home; "
      "when the last one leaves, the stage is lost."),
     # 6, general goal
     (470, 450, 300, 70, "Clear every stone tile and deliver every block before the water "
@@ -112,7 +106,7 @@ CONGRATS = [
     (150, 0, 500, 40, "center", "Your workers raised every monument in"),
     (10, 0, 300, 40, "left", "@building years"),
     (150, 0, 500, 40, "center", "History will remember you as"),
-    (150, 0, 500, 40, "center", "Now the world calls you again: every monument waits to be built once more, "
+    (150, 0, 500, 54, "center", "Now the world calls you again: every monument waits to be built once more, "
      "bigger and faster."),
     (150, 0, 500, 40, "center", "Thank you for playing Vantero Vista!"),
 ]
@@ -205,7 +199,7 @@ def elements():
                    "Put down your tools and leave?", "center", "center"))
     E.append(fixed("ResolutionTitle", "rel", 25, 18, 251, 30, BODY, "Screen layout", "center"))
     E.append(fixed("ChangeResolutionText", "rel", 25, 45, 251, 35, SMALL,
-                   "The new layout is used from the next start.", "center"))
+                   "Takes effect at the next start.", "center"))
     E.append(fixed("Resolution0", "rel", 80, 84, 141, 36, SMALL, "800 x 600 only", "center", "center"))
     E.append(fixed("Resolution1", "rel", 80, 84, 141, 36, SMALL, "Wide screen allowed", "center", "center"))
     E.append(fixed("Resolution2", "rel", 80, 84, 141, 36, SMALL, "Best for this screen", "center", "center"))
@@ -213,28 +207,32 @@ def elements():
                    "Keep playing in full screen?", "center", "center"))
     E.append(fixed("ChangeResolutionText2", "rel", 25, 120, 251, 40, SMALL,
                    "Back to the window in %d seconds", "center", "center"))
-    # Options dialog (340 x 500, centred): absolute place
-    E.append(fixed("OptionsText", "abs", 260, 80, 280, 70, BODY,
-                   "Site settings^Effects, music, full screen and tips", "center"))
+    # Options dialog (340 x 500, centred at 230, 50): absolute place, above the rule at +112
+    E.append(fixed("OptionsText", "abs", 255, 80, 290, 70, BODY,
+                   "Site settings^Effects, music, full screen, tips", "center"))
     # Credits: only the font and the lines count
     E.append(fixed("CreditText", "rel", 0, 0, 0, 0, BODY, CREDITS))
 
+    # Tip bubble ui/tips/bg02 (240 x 250): between the close button (+190, +15, 24 high) and the
+    # tips-off button (+30, +203), inside the frame; at most six lines of font03
     for i, text in enumerate(TIPS, start=1):
-        E.append(repeated("Tip", i, "rel", 22, 40, 196, 150, BODY, text, "center", "center"))
+        E.append(repeated("Tip", i, "rel", 16, 40, 208, 160, BODY, text, "center", "center"))
     for i, (x, y, w, h, text) in enumerate(HELP, start=1):
         E.append(repeated("Help", i, "abs", x, y, w, h, SMALL, text))
-    # Map: title and legend beside the photo; pins labelled beside their pins
+    # Map: title and legend on the panel under the photo (panel 522..794 x 171..333, its rule
+    # at y 208, the information scroll from MapScreenNfoScrollY 330); pins labelled beside
+    # their pins (one line of font04, 19 px)
     pins = [(182, 371, "left"), (249, 322, "center"), (160, 196, "left"), (3, 170, "center"),
             (166, 219, "left"), (172, 242, "left"), (83, 333, "left")]
     for i, (title, pin, short, legend) in enumerate(MONUMENTS, start=1):
-        E.append(repeated("MapScreenTitle", i, "rel", 515, 175, 275, 30, TITLE, title, "center"))
+        E.append(repeated("MapScreenTitle", i, "rel", 515, 175, 275, 32, TITLE, title, "center"))
     for i, (title, pin, short, legend) in enumerate(MONUMENTS, start=1):
-        E.append(repeated("LegendText", i, "rel", 540, 212, 235, 120, SMALL, legend))
+        E.append(repeated("LegendText", i, "rel", 533, 214, 250, 110, SMALL, legend))
     for i, (title, pin, short, legend) in enumerate(MONUMENTS, start=1):
         x, y, al = pins[i - 1]
         w = 120 if al == "center" else 130
         for tag in ("YellowPinsText", "WhitePinsText", "YellowPinsTextSmall"):
-            E.append(repeated(tag, i, "rel", x, y, w, 16, SMALL, pin, al))
+            E.append(repeated(tag, i, "rel", x, y, w, 20, SMALL, pin, al))
     for i, (title, pin, short, legend) in enumerate(MONUMENTS, start=1):
         E.append(repeated("LevelNameText", i, "absx", 265, 28, 270, 20, SMALL, short))
     for i, (x, y, w, h, al, text) in enumerate(CONGRATS, start=1):
