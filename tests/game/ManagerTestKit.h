@@ -90,6 +90,8 @@ protected:
 			<ExitText X="10" Y="20" Width="280">EXIT</ExitText>
 			<ChangeResolutionText1 X="10" Y="20" Width="280">KEEP</ChangeResolutionText1>
 			<ChangeResolutionText2 X="10" Y="60" Width="280">%d</ChangeResolutionText2>
+			<Tip Id="1">T1</Tip><Tip Id="2">T2</Tip><Tip Id="3">T3</Tip><Tip Id="4">T4</Tip><Tip Id="5">T5</Tip>
+			<Tip Id="6">T6</Tip><Tip Id="7">T7</Tip><Tip Id="8">T8</Tip><Tip Id="9">T9</Tip><Tip Id="10">T10</Tip>
 			</Vantero>)";
 		ASSERT_TRUE(Document.load_string(xml));
 		Root = GetVantero(Document);

@@ -219,3 +219,33 @@ TEST_F(ManagerTest, PlayerIndexRules)
 	// The chosen player's tips show on the current screen.
 	EXPECT_EQ(m.GetPlayer(1).GetTips().FHost, m.MainMenuWidget());
 }
+
+TEST_F(ManagerTest, TipsCycleAndAReplacedGameLeavesNoTipOrHandlerBehind)
+{
+	TManager &m = MakeManager();
+	m.StartFreePlay(1);
+	TTipQueue &tips = m.CurrentPlayer().GetTips();
+	// The game screen pauses play while a tip shows (as a real one binds these handlers).
+	int pauses = 0;
+	tips.FOnShowTip = [&pauses](TTip &) { ++pauses; };
+	tips.FOnHideTip = [&pauses](TTip &) { --pauses; };
+	m.ShowNextTip();
+	EXPECT_FALSE(tips.IsEmpty());
+	EXPECT_EQ(pauses, 1);
+	for (int i = 2; i <= 10; ++i)
+		m.ShowNextTip();
+	EXPECT_EQ(m.GetTipCounter(), 1); // back to the first after ten
+	m.ShowNextTip();
+	EXPECT_EQ(m.GetTipCounter(), 2);
+
+	// A new game frees the old one with its tips; nothing of it stays in the queue.
+	m.StartFreePlay(2);
+	EXPECT_TRUE(tips.IsEmpty());
+	EXPECT_EQ(pauses, 0);
+	EXPECT_FALSE(tips.FOnShowTip);
+	EXPECT_FALSE(tips.FOnHideTip);
+	EXPECT_EQ(tips.FHost, m.GameScreenWidget());
+	m.ShowNextTip(); // shown once per player and run: tip 2 was shown already
+	EXPECT_TRUE(tips.IsEmpty());
+	m.ShowNextTip(); // tip 3 neither; the manager is then freed with nothing waiting
+}
