@@ -22,8 +22,15 @@ SDL_Window *MainWindow = nullptr;
 // Set from the signal handler; read by the loop.
 volatile std::sig_atomic_t TerminationSignal = 0;
 
+// The first signal asks the game to close; a second one, while that close has not come yet (a
+// stuck loop), ends the process the default way.
 extern "C" void NoteTerminationSignal(int signal)
 {
+	if (TerminationSignal != 0) {
+		std::signal(signal, SIG_DFL);
+		std::raise(signal);
+		return;
+	}
 	TerminationSignal = signal;
 }
 } // namespace

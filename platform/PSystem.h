@@ -27,7 +27,8 @@ void SetMainWindow(TWindowHandle window);
 void LeaveFullScreenForErrorBox();
 
 // Installs SIGTERM and SIGINT handlers that only note the request (the game's loop then closes
-// through its normal path), instead of SDL's own. Safe to call more than once.
+// through its normal path), instead of SDL's own; a second signal before that ends the process at
+// once. Safe to call more than once.
 void InstallTerminationHandlers();
 // Whether SIGTERM or SIGINT arrived since the handlers were installed.
 bool TerminationRequested();

@@ -7,6 +7,7 @@
 #include "config/ULanguage.h"
 #include "config/UUtils.h"
 #include "render/UD3DDevice.h"
+#include "platform/PSystem.h"
 #include "shell/UVanteroForm.h"
 
 #include <cstdio>
@@ -121,12 +122,23 @@ int main(int argc, char **argv)
 	form.FormCreate();
 	form.Window().Show();
 
+	// The game's window notes SIGTERM and SIGINT for its own loop, which the tool does not run.
+	const auto stopWhenAsked = [] {
+		if (platform::TerminationRequested()) {
+			std::cerr << "shot: interrupted\n";
+			std::_Exit(1);
+		}
+	};
 	for (const shot::TShotCommand &command : commands) {
+		stopWhenAsked();
 		if (command.Verb == "wait") {
-			for (int n = std::stoi(command.Arguments[0]); n > 0; --n)
+			for (int n = std::stoi(command.Arguments[0]); n > 0; --n) {
+				stopWhenAsked();
 				form.GameTimerTimer();
+			}
 		} else if (command.Verb == "loaded") {
 			for (int n = 0; n < 6000 && form.GetStage() < stLoaded; ++n) {
+				stopWhenAsked();
 				form.GameTimerTimer();
 				std::this_thread::sleep_for(std::chrono::milliseconds(form.GetStage() == stLoading ? 15 : 0));
 			}
