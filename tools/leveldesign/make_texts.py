@@ -213,10 +213,11 @@ def elements():
     # Credits: only the font and the lines count
     E.append(fixed("CreditText", "rel", 0, 0, 0, 0, BODY, CREDITS))
 
-    # Tip bubble ui/tips/bg02 (240 x 250): between the close button (+190, +15, 24 high) and the
-    # tips-off button (+30, +203), inside the frame; at most six lines of font03
+    # Tip bubble ui/tips/bg02 (240 x 250): below the close button (+190, +15, rows 15..38), above
+    # the tips-off button (+30, +203), inside the frame; at most six lines of font03 (162 px with
+    # the row space that the centring counts)
     for i, text in enumerate(TIPS, start=1):
-        E.append(repeated("Tip", i, "rel", 16, 40, 208, 160, BODY, text, "center", "center"))
+        E.append(repeated("Tip", i, "rel", 16, 39, 208, 162, BODY, text, "center", "center"))
     for i, (x, y, w, h, text) in enumerate(HELP, start=1):
         E.append(repeated("Help", i, "abs", x, y, w, h, SMALL, text))
     # Map: title and legend on the panel under the photo (panel 522..794 x 171..333, its rule
