@@ -1,22 +1,28 @@
 // The shipped English game data against the generated fonts: every character that a text element
 // (or another text the game draws with a font) shows must have a glyph of its own in that font,
-// in both layouts; and every font's description must match its glyph picture.
+// in both layouts; every text element's lines stay inside its box; and every font's description
+// must match its glyph picture.
 
 #include "config/UConfig.h"
 #include "config/UConfigPreprocessor.h"
 #include "config/UUtils.h"
 #include "render/UFontLayout.h"
+#include "render/UFontText.h"
 #include "render/UGraphicsFile.h"
+#include "render/USpritePool.h"
 #include "text/UTextConvert.h"
 #include "text/UUnicode.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace vantero {
 namespace {
@@ -175,6 +181,85 @@ TEST_P(FontCoverage, EveryDrawnCharacterHasAGlyph)
 	Check("player names", "font03", nameChars + u" ");
 
 	EXPECT_TRUE(Gaps.str().empty()) << GetParam() << ":" << Gaps.str();
+}
+
+// A glyph picture with the size of the generated one: laying a text out needs no more.
+class TGlyphPictureSize : public TSprite {
+public:
+	TGlyphPictureSize(int width, int height)
+	{
+		Width = width;
+		Height = height;
+	}
+};
+
+// The generated fonts as the game finds them: the descriptions of the staged game folder (the
+// current folder meanwhile) and glyph pictures in a pool of their own.
+class TStagedFonts {
+public:
+	explicit TStagedFonts(const std::map<std::string, std::set<char16_t>> &fonts)
+		: SavedPool(SpritePool), SavedDirectory(fs::current_path())
+	{
+		for (const auto &[name, chars] : fonts) {
+			const fs::path path = GameFolder / "graphics" / "base" / "fonts" / (name + ".png");
+			const std::vector<uint8_t> bytes = ReadFileBytes(path.string());
+			const auto picture = DecodeGraphicsFile(path.string(), bytes.data(), bytes.size());
+			auto sequence = std::make_unique<TSequence>("fonts/" + LowerCase(name), true);
+			sequence->AddFrame(
+				std::make_unique<TGlyphPictureSize>(picture->Picture(0).Width(), picture->Picture(0).Height()));
+			Pool.AddSequence("fonts", std::move(sequence));
+		}
+		SpritePool = &Pool;
+		fs::current_path(GameFolder);
+	}
+	~TStagedFonts()
+	{
+		FreeSharedFonts();
+		SpritePool = SavedPool;
+		fs::current_path(SavedDirectory);
+	}
+	TStagedFonts(const TStagedFonts &) = delete;
+	TStagedFonts &operator=(const TStagedFonts &) = delete;
+
+private:
+	TSpritePool Pool{true};
+	TSpritePool *const SavedPool;
+	const fs::path SavedDirectory;
+};
+
+// Every text element with a box height: the drawn lines, from the top of the first to the foot of
+// the last, lie inside the box, whatever the vertical alignment (a centred block that is too tall
+// spills over both edges, a bottom-aligned one over the top).
+TEST_P(FontCoverage, EveryTextStaysInsideItsBox)
+{
+	const TStagedFonts fonts(Fonts);
+	std::vector<std::pair<std::string, const TXMLTextType *>> elements;
+	const TXMLVanteroType &root = *Config;
+	for (const char *name : FixedTexts)
+		if (root.DomNode().child(name))
+			elements.emplace_back(name, &root.TextElement(name));
+	for (const char *name : RepeatedTexts)
+		for (const TXMLTextType &element : root.TextList(name))
+			elements.emplace_back(
+				std::string(name) + " Id=" + (element.HasAttribute("Id") ? std::to_string(element.Id()) : "?"), &element);
+
+	std::ostringstream overflows;
+	for (const auto &[name, element] : elements) {
+		const TTextElementLayout box = ReadTextElementLayout(*element);
+		if (box.Height <= 0)
+			continue;
+		TFontCache cache;
+		TTextBounds bounds;
+		LayoutTextElement(cache, *element, bounds, 0, 0);
+		if (cache.Lines.empty())
+			continue;
+		const double top = std::nearbyint(cache.Lines.front().Y);
+		const double bottom = std::nearbyint(cache.Lines.back().Y) + cache.LineHeight;
+		if (top < box.Y || bottom > box.Y + box.Height)
+			overflows << "\n  " << name << " (" << box.FontName << "): " << cache.Lines.size() << " lines from y " << top
+					  << " to " << bottom << ", box from " << box.Y << " to " << box.Y + box.Height;
+	}
+	EXPECT_TRUE(overflows.str().empty()) << GetParam() << ":" << overflows.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, FontCoverage, ::testing::Values("R800x600", "R1280x720"));
