@@ -114,6 +114,10 @@ void TVanteroForm::RenderFrame()
 			// 11: the frame is ended and presented also when a step above raised.
 			Device->EndFrame();
 			Device->Present();
+			// While the game is active, the mode it shows is the player's choice (Alt+Enter, the
+			// options); the windowed mode of a game switched away from is not.
+			if (!MediaCenterMode)
+				FullScreenSetting = Device->IsFullScreen;
 		}
 	} catch (...) {
 		if (!failure)

@@ -501,6 +501,14 @@ TEST_F(FormInput, AltEnterWhileRunningSwitchesAndIsTheNewChoice)
 	Frames(1);
 	EXPECT_EQ(RenderDevice->IsFullScreen, before);
 	EXPECT_EQ(FullScreenSetting, before);
+
+	// A switch asked of the device (the options screen) is the player's choice as well.
+	RenderDevice->RequestFullScreen(!before);
+	Frames(1);
+	EXPECT_EQ(FullScreenSetting, !before);
+	RenderDevice->RequestFullScreen(before);
+	Frames(1);
+	EXPECT_EQ(FullScreenSetting, before);
 }
 
 TEST_F(FormInput, OneCloseClickIsOneRequest)
