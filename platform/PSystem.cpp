@@ -95,6 +95,8 @@ void InstallTerminationHandlers()
 	action.sa_flags = SA_RESTART;
 	sigaction(SIGTERM, &action, nullptr);
 	sigaction(SIGINT, &action, nullptr);
+	// The end of a terminal's session.
+	sigaction(SIGHUP, &action, nullptr);
 }
 
 bool TerminationRequested()

@@ -26,11 +26,11 @@ void SetMainWindow(TWindowHandle window);
 // behind a frozen full-screen frame. Nothing without a main window.
 void LeaveFullScreenForErrorBox();
 
-// Installs SIGTERM and SIGINT handlers that only note the request (the game's loop then closes
+// Installs SIGTERM, SIGINT and SIGHUP handlers that only note the request (the game's loop then closes
 // through its normal path), instead of SDL's own; a second signal before that ends the process at
 // once. Safe to call more than once.
 void InstallTerminationHandlers();
-// Whether SIGTERM or SIGINT arrived since the handlers were installed.
+// Whether one of those signals arrived since the handlers were installed.
 bool TerminationRequested();
 // Forgets a noted request (tests).
 void ClearTerminationRequest();

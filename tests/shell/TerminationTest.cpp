@@ -1,4 +1,4 @@
-// The real game (the staged build/game folder) asked to end by SIGTERM or SIGINT while it runs:
+// The real game (the staged build/game folder) asked to end by SIGTERM, SIGINT or SIGHUP while it runs:
 // in every stage it closes through its normal path, writes its settings store and exits with
 // status 0 within two seconds, also in the middle of the first-run cache rebuild.
 
@@ -107,6 +107,7 @@ TEST_F(Termination, SignalClosesTheGameInEveryStage)
 		// First: a fresh start that loads completely (its cache serves nothing later).
 		{"SIGTERM on the loading screen", SIGTERM, TStageWanted::Loaded},
 		{"SIGINT during the splash", SIGINT, TStageWanted::Splash},
+		{"SIGHUP (the session ends) during the splash", SIGHUP, TStageWanted::Splash},
 		{"SIGTERM during the first-run cache rebuild", SIGTERM, TStageWanted::Rebuild},
 	};
 	for (const auto &c : cases) {
