@@ -22,6 +22,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace vantero {
@@ -204,6 +205,8 @@ public:
 			const fs::path path = GameFolder / "graphics" / "base" / "fonts" / (name + ".png");
 			const std::vector<uint8_t> bytes = ReadFileBytes(path.string());
 			const auto picture = DecodeGraphicsFile(path.string(), bytes.data(), bytes.size());
+			if (!picture)
+				throw std::runtime_error("no glyph picture " + path.string());
 			auto sequence = std::make_unique<TSequence>("fonts/" + LowerCase(name), true);
 			sequence->AddFrame(
 				std::make_unique<TGlyphPictureSize>(picture->Picture(0).Width(), picture->Picture(0).Height()));
