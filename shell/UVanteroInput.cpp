@@ -73,7 +73,8 @@ void TVanteroForm::FormKeyDown(int Key, uint8_t Shift)
 
 bool TVanteroForm::DeveloperKey(int Key, uint8_t Shift)
 {
-	if (!Manager || !CurrentPlayerName || CurrentPlayerName(*Manager) != u"mintaro")
+	// Without a current player (none chosen yet) there is no name to ask for.
+	if (!Manager || !CurrentPlayerName || Manager->CurrentPlayerIndex() < 0 || CurrentPlayerName(*Manager) != u"mintaro")
 		return false;
 	if (Shift & platform::ssCtrl) {
 		bool *const flags[] = {nullptr, &DevFlag1, &DevFlag2, &DevForceBonus1, &DevForceBonus2, &DevForceSuperBonus,
