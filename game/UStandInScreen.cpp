@@ -4,6 +4,7 @@
 #include "config/UUtils.h"
 #include "game/IManager.h"
 #include "game/UHighScores.h"
+#include "game/UPlayer.h"
 #include "render/UD3DDevice.h"
 #include "render/UFontText.h"
 #include "render/USpritePool.h"
@@ -27,6 +28,12 @@ std::u16string DebugFontText(const std::string &text)
 		if (c >= u'a' && c <= u'z')
 			c = static_cast<char16_t>(c - u'a' + u'A');
 	return wide;
+}
+
+// The profile behind a player of the manager (the manager's players are TPlayer).
+TPlayer &ProfileOf(IPlayer &Player)
+{
+	return dynamic_cast<TPlayer &>(Player);
 }
 
 // Draws a line in the debug font when its glyph picture is loaded.
@@ -142,18 +149,26 @@ void TGStandInMainMenu::KeyPressed(TGMessage &Message)
 
 void TGStandInMainMenu::OnMouseDownMessage(TGMessage &Message)
 {
-	if (Message.Y < LinesTop || Message.X < TextLeft)
+	if (Message.Y < LinesTop + LineStep || Message.X < TextLeft)
 		return;
-	const int index = (Message.Y - LinesTop) / LineStep;
+	const int index = (Message.Y - LinesTop) / LineStep - 1;
 	if (index >= EntryCount())
 		return;
 	Consume(Message);
 	Choose(index);
 }
 
+void TGStandInMainMenu::Show()
+{
+	UpdateLines();
+}
+
 void TGStandInMainMenu::UpdateLines()
 {
 	Lines.clear();
+	const int index = Manager.CurrentPlayerIndex();
+	const std::u16string name = index < 0 ? u"" : ProfileOf(Manager.CurrentPlayer()).Name;
+	Lines.push_back("player: " + (name.empty() ? std::string("guest") : Utf16ToUtf8(name)));
 	for (size_t i = 0; i < Entries.size(); ++i)
 		Lines.push_back((static_cast<int>(i) == Selected ? "> " : "  ") + std::to_string(i + 1) + " " + Entries[i].Label);
 }
@@ -263,8 +278,10 @@ void TGStandInEnterName::KeyPressed(TGMessage &Message)
 		if (OnDone) {
 			const std::function<void()> done = OnDone;
 			done();
-		} else
+		} else {
+			AddProfile();
 			Manager.ShowMainMenu();
+		}
 		return;
 	}
 	if (key == KeyBackspace && !Text.empty())
@@ -272,6 +289,28 @@ void TGStandInEnterName::KeyPressed(TGMessage &Message)
 	else if (Text.size() < 8 && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')))
 		Text.push_back(static_cast<char16_t>(key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key));
 	UpdateLines();
+}
+
+void TGStandInEnterName::AddProfile()
+{
+	if (Text.empty())
+		return;
+	int slot = 0;
+	for (int i = 1; i < 8; ++i) {
+		auto &player = ProfileOf(Manager.GetPlayer(i));
+		if (!player.Empty && player.Name == Text)
+			return;
+		if (player.Empty && slot == 0)
+			slot = i;
+	}
+	if (slot == 0)
+		return;
+	TPlayer &player = ProfileOf(Manager.GetPlayer(slot));
+	player.Reset();
+	player.Empty = false;
+	player.Name = Text;
+	Manager.SetPlayerIdx(slot);
+	Manager.Checkpoint();
 }
 
 void TGStandInEnterName::UpdateLines()

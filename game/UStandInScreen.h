@@ -51,7 +51,8 @@ private:
 class TGStandInMainMenu : public TGStandInScreen, public IMainMenuScreen {
 public:
 	explicit TGStandInMainMenu(IManager &Manager);
-	void Show() override {}
+	// Shows the current player.
+	void Show() override;
 	// The idle countdown: after "ShowHighScoresTime" seconds without input the high scores show.
 	void BeforeRender() override;
 	// Opens entry Index (0-based) of the list.
@@ -149,6 +150,9 @@ protected:
 	void KeyPressed(TGMessage &Message) override;
 
 private:
+	// OK without a handler: the name becomes a new profile in the first empty slot and the
+	// current player (nothing when it is empty, already used, or no slot is free).
+	void AddProfile();
 	void UpdateLines();
 
 	std::u16string Text;

@@ -54,8 +54,8 @@ TEST_F(ManagerTest, EveryScreenIsReachedFromTheMainMenuAndEscapeLeadsBack)
 	m.KeyDown(KeyEnter, 0);
 	EXPECT_EQ(m.GetCurrentWidget(), m.HelpWidget());
 	m.KeyDown(KeyEscape, 0);
-	m.MouseDown(60, 70 + 20 * 4 + 5);
-	m.MouseUp(60, 70 + 20 * 4 + 5);
+	m.MouseDown(60, 70 + 20 * 5 + 5); // (under the player's line)
+	m.MouseUp(60, 70 + 20 * 5 + 5);
 	EXPECT_EQ(m.GetCurrentWidget(), m.HighScoresWidget());
 	EXPECT_FALSE(m.QuitRequested());
 }
