@@ -1,9 +1,11 @@
 // The manager's screen flow through the stand-in screens: every screen is reached from the main
 // menu and left again, the level bundles follow the game screen, a new game frees the old one.
 
+#include "../config/LayoutTestSupport.h"
 #include "ManagerTestKit.h"
 
 #include "config/UConfigKeyParser.h"
+#include "game/UManagerSetup.h"
 
 using namespace vantero;
 using namespace vantero::managertest;
@@ -248,4 +250,25 @@ TEST_F(ManagerTest, TipsCycleAndAReplacedGameLeavesNoTipOrHandlerBehind)
 	m.ShowNextTip(); // shown once per player and run: tip 2 was shown already
 	EXPECT_TRUE(tips.IsEmpty());
 	m.ShowNextTip(); // tip 3 neither; the manager is then freed with nothing waiting
+}
+
+TEST_F(ManagerTest, TheFormMakesTheManagerAndReadsThePlayerNameThroughIt)
+{
+	const vantero::testing::TScopedEnv configHome("XDG_CONFIG_HOME", (Folder / "config").string());
+	TVanteroForm form;
+	InstallManager(form);
+	ASSERT_TRUE(form.CreateManager);
+	ASSERT_TRUE(form.CurrentPlayerName);
+	const std::unique_ptr<IManager> made = form.CreateManager(form);
+	auto *const m = dynamic_cast<TManager *>(made.get());
+	ASSERT_NE(m, nullptr);
+	EXPECT_EQ(m->GetCurrentWidget(), m->MainMenuWidget());
+	EXPECT_EQ(form.CurrentPlayerName(*m), u""); // the guest
+	m->GetPlayer(1).Empty = false;
+	m->GetPlayer(1).Name = u"mintaro";
+	m->SetPlayerIdx(1);
+	EXPECT_EQ(form.CurrentPlayerName(*m), u"mintaro");
+	m->SetPlayerIdx(-1); // no player: no name, and no error
+	EXPECT_EQ(form.CurrentPlayerName(*m), u"");
+	EXPECT_FALSE(ErrorRaised);
 }
