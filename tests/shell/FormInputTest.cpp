@@ -68,6 +68,8 @@ protected:
 		SetEnvironment("XDG_CONFIG_HOME", (Root / "config").string());
 		SetEnvironment("XDG_CACHE_HOME", (Root / "cache").string());
 		SetEnvironment("XDG_RUNTIME_DIR", (Root / "runtime").string());
+		// No splash: its three seconds of full-size frames would only slow every test down.
+		TGRegistry().WriteInteger("SplashScreen", 0);
 		StartFolder = fs::current_path();
 		fs::current_path(game);
 		char name[] = "VanteroVista";
