@@ -17,6 +17,8 @@ namespace vantero {
 
 class IGameScreen;
 class IManager;
+class TGButton;
+class TGWidget;
 class TSprite;
 
 // Board states.
@@ -78,14 +80,6 @@ struct TDelayedRemoval {
 	bool Done = false;
 };
 
-// A controller cell button: a focusable mark over a cell that plays the board like a mouse.
-struct TCellButton {
-	std::string Name;
-	std::string Sprite;
-	double X = 0;
-	double Y = 0;
-};
-
 class TField {
 public:
 	// Reads the sublevel of Screen; ProbabilitySet = attempts lost in a row. Fails with the load messages.
@@ -111,14 +105,16 @@ public:
 	double ClearedFraction() const;
 	// Boxes in the bottom-most row that has a non-hole cell.
 	int BoxesInBottomRow() const;
-	// The controller cell buttons (only with a controller connected).
+	// The controller cell buttons: one "btfield" button per cell with an element, added to the
+	// manager's current widget (none without one); the focus moving across them plays the board.
 	void CreateCellButtons();
+	// Takes the cell buttons out of the widget they were added to and frees them.
 	void RemoveCellButtons();
 	bool GetCellButtonsShown() const { return CellButtonsShown; }
 	// What a cell button does when it gains the focus, is pressed, is clicked.
-	void CellButtonFocused(const TCellButton &Button);
-	void CellButtonPressed(const TCellButton &Button);
-	void CellButtonClicked(const TCellButton &Button);
+	void CellButtonFocused(TGButton &Button);
+	void CellButtonPressed(TGButton &Button);
+	void CellButtonClicked(TGButton &Button);
 
 	// --- Rules (public for the player bot, tests and tools) ---
 	// One frame of the board's state machine.
@@ -178,8 +174,10 @@ public:
 	bool EasterEggPending = false;
 	int EasterEggPhase = 1;
 	int ExplodedThisMove = 0;
+	// The cell buttons (owned by CellButtonParent, the widget they were added to).
 	bool CellButtonsShown = false;
-	std::vector<TCellButton> CellButtons;
+	std::vector<TGButton *> CellButtons;
+	TGWidget *CellButtonParent = nullptr;
 
 private:
 	// --- Loading and drawing (UField.cpp) ---

@@ -9,6 +9,7 @@
 #include "config/UUtils.h"
 #include "game/IManager.h"
 #include "play/IGameScreen.h"
+#include "scene/UGButton.h"
 #include "scene/ITipQueue.h"
 
 #include <algorithm>
@@ -507,38 +508,60 @@ void TField::ShowMoveTip(const TCellPos &First, const TCellPos &Second)
 
 void TField::CreateCellButtons()
 {
-	CellButtons.clear();
+	RemoveCellButtons();
+	TGWidget *parent = Manager.GetCurrentWidget();
+	if (parent == nullptr)
+		return;
+	CellButtonParent = parent;
 	for (int r = 0; r < 10; ++r)
 		for (int c = 0; c < 10; ++c)
 			if (ElementAt(r, c) != nullptr) {
-				TCellButton button;
+				TGButton &button = parent->AddChild<TGButton>();
 				button.Name = "btfield";
-				button.Sprite = "elements/cellselection";
-				CellToPixel(c, r, button.X, button.Y);
-				CellButtons.push_back(button);
+				button.SetPictures("elements/cellselection");
+				double x = 0;
+				double y = 0;
+				CellToPixel(c, r, x, y);
+				TKey &key = button.LastKey();
+				key.X = x;
+				key.Y = y;
+				button.OnFocus = [this](TGWidget &sender) {
+					TGButton &b = static_cast<TGButton &>(sender);
+					// Losing the focus (or a mouse hover) does not move the board's pointer.
+					if (b.Focused)
+						CellButtonFocused(b);
+				};
+				button.OnPress = [this](TGWidget &sender) { CellButtonPressed(static_cast<TGButton &>(sender)); };
+				button.OnClick = [this](TGWidget &sender) { CellButtonClicked(static_cast<TGButton &>(sender)); };
+				CellButtons.push_back(&button);
 			}
 	CellButtonsShown = true;
 }
 
 void TField::RemoveCellButtons()
 {
+	if (CellButtonParent != nullptr)
+		for (TGButton *button : CellButtons)
+			CellButtonParent->RemoveChild(*button);
 	CellButtons.clear();
+	CellButtonParent = nullptr;
 	CellButtonsShown = false;
 }
 
-void TField::CellButtonFocused(const TCellButton &Button)
+void TField::CellButtonFocused(TGButton &Button)
 {
-	MouseMove(static_cast<int>(Button.X) + 1, static_cast<int>(Button.Y) + 1);
+	const TKey &key = Button.LastKey();
+	MouseMove(static_cast<int>(key.X) + 1, static_cast<int>(key.Y) + 1);
 }
 
-void TField::CellButtonPressed(const TCellButton &)
+void TField::CellButtonPressed(TGButton &)
 {
 	MouseDown();
 }
 
-void TField::CellButtonClicked(const TCellButton &Button)
+void TField::CellButtonClicked(TGButton &Button)
 {
-	MouseMove(static_cast<int>(Button.X) + 1, static_cast<int>(Button.Y) + 1);
+	CellButtonFocused(Button);
 	if (!MousePressed)
 		MouseDown();
 	MouseUp();
