@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -44,10 +45,15 @@ public:
 // A stand-in game screen that counts the live ones.
 class TCountedGameScreen : public TGStandInGameScreen {
 public:
-	TCountedGameScreen(IManager &Manager, const TGameStart &Start) : TGStandInGameScreen(Manager, Start) { ++Live; }
+	TCountedGameScreen(IManager &Manager, const TGameStart &Start) : TGStandInGameScreen(Manager, Start)
+	{
+		Peak = std::max(Peak, ++Live);
+	}
 	~TCountedGameScreen() override { --Live; }
 
+	// Game screens alive now, and the most ever alive at once.
 	static inline int Live = 0;
+	static inline int Peak = 0;
 };
 
 class ManagerTest : public animtest::AnimationTest {
@@ -99,6 +105,7 @@ protected:
 		SavedTemplate = ChangeResolutionTemplate;
 		ChangeResolutionTemplate = u"%d";
 		TCountedGameScreen::Live = 0;
+		TCountedGameScreen::Peak = 0;
 	}
 
 	void TearDown() override

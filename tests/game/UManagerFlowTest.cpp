@@ -141,8 +141,8 @@ TEST_F(ManagerTest, LevelBundlesFollowTheGameScreen)
 		Bundles.clear();
 		step.Do();
 		EXPECT_EQ(Bundles, step.Bundles);
-		EXPECT_LE(TCountedGameScreen::Live, 1); // a new game frees the old one
 	}
+	EXPECT_EQ(TCountedGameScreen::Peak, 1); // each new game was made after the old one was freed
 	EXPECT_EQ(TCountedGameScreen::Live, 1); // the last game is kept until the next one
 }
 
