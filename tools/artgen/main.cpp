@@ -1,4 +1,5 @@
 // artgen: draws every picture of the game procedurally into a graphics/ folder.
+#include "ArtIcon.h"
 #include "ArtJobs.h"
 
 #include <fnmatch.h>
@@ -38,6 +39,7 @@ void PrintHelp() {
         "  --list          list the jobs (module and output path) and exit\n"
         "  --modules       list the modules and exit\n"
         "  --quiet         print only errors and the summary\n"
+        "  --icons DIR     only write the desktop icon, DIR/<N>x<N>/apps/vantero-vista.png for N = 16 to 256\n"
         "  --help          this text\n"
         "\n"
         "A full run (no --only/--module) also removes picture files in DIR that no job wrote.\n";
@@ -51,7 +53,7 @@ bool Matches(const std::string& pattern, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, cfg, data = ARTGEN_DATA_DIR, only;
+    std::string out, cfg, data = ARTGEN_DATA_DIR, only, icons;
     std::set<std::string> modules;
     bool list = false, listModules = false, quiet = false;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
@@ -71,7 +73,19 @@ int main(int argc, char** argv) {
         else if (a == "--list") list = true;
         else if (a == "--modules") listModules = true;
         else if (a == "--quiet") quiet = true;
+        else if (a == "--icons") icons = next();
         else { std::cerr << "artgen: unknown option " << a << " (see --help)\n"; return 2; }
+    }
+
+    if (!icons.empty()) {
+        try {
+            WriteIcons(icons, "vantero-vista", IconSizes());
+        } catch (const std::exception& e) {
+            std::cerr << "artgen: " << e.what() << "\n";
+            return 1;
+        }
+        if (!quiet) std::printf("artgen: %zu icon sizes in %s\n", IconSizes().size(), icons.c_str());
+        return 0;
     }
 
     std::vector<ArtJob> jobs;

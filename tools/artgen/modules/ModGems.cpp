@@ -2,6 +2,7 @@
 // silhouette (round, square, triangle, diamond, hexagon, teardrop, cross, star) so they can be told
 // apart without colour. Every kind has a resting shimmer, a spinning selected look, a shattering
 // removal and an additive glint overlay.
+#include "ArtIcon.h"
 #include "ArtJobs.h"
 #include "ArtboardKit.h"
 
@@ -521,3 +522,12 @@ ARTGEN_MODULE(gems) {
         reg.Add(base + "symblink.15.png", [painter](ArtContext& ctx) { return Glint(painter(ctx)); }, {}, 1.0);
     }
 }
+
+namespace vantero::art {
+
+Canvas RestingGemPicture(int kindIndex, int cell) {
+    const GemPainter painter(KindOf(kindIndex), cell);
+    return painter.WithShadow(painter.Body(Pose{}));
+}
+
+}  // namespace vantero::art
