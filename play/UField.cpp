@@ -71,9 +71,8 @@ TSequence *TField::TileSequence(int Level) const
 {
 	if (Level < 0 || Level > MaxTileLetter || Level > 25 || SpritePool == nullptr)
 		return nullptr;
-	if (TilePool != SpritePool || TilePoolSize != SpritePool->Sequences.size()) {
-		TilePool = SpritePool;
-		TilePoolSize = SpritePool->Sequences.size();
+	if (TilePoolGeneration != SpritePool->Generation()) {
+		TilePoolGeneration = SpritePool->Generation();
 		for (int i = 0; i < 26; ++i)
 			TileSequences[static_cast<size_t>(i)] = i <= MaxTileLetter ? SpritePool->FindSequence(TileName(i)) : nullptr;
 	}
@@ -136,6 +135,7 @@ void TField::LoadField()
 	for (auto &row : Cells)
 		for (TCell &cell : row) {
 			cell.TileFade = std::make_unique<TAnimation>();
+			cell.Explosion = std::make_unique<TParticleExplosion>();
 			for (auto &puff : cell.DustPuffs)
 				puff = std::make_unique<TAnimation>();
 		}
@@ -469,9 +469,13 @@ void TField::Update()
 			element->DrawOverlays();
 		}
 	for (int r = 0; r < 10; ++r)
-		for (int c = 0; c < 10; ++c)
-			for (auto &puff : Cell(r, c).DustPuffs)
+		for (int c = 0; c < 10; ++c) {
+			TCell &cell = Cell(r, c);
+			if (cell.Explosion)
+				cell.Explosion->UpdateAndDraw();
+			for (auto &puff : cell.DustPuffs)
 				RenderEffect(*puff, Paused);
+		}
 	if (!Paused) {
 		UpdateFireBalls();
 		UpdateErases();

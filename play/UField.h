@@ -5,6 +5,7 @@
 // through the game screen), hands boxes to the conveyor, and draws itself every frame.
 
 #include "play/UFieldElement.h"
+#include "play/UParticleExplosion.h"
 #include "scene/UAnimation.h"
 
 #include <array>
@@ -50,7 +51,8 @@ struct TCell {
 	bool Hole = false;
 	// Boxes may appear here.
 	bool BlockSpawn = false;
-	// Dust of a removal with effects.
+	// The burst and the dust of a removal with effects (the burst is reused for every removal here).
+	std::unique_ptr<TParticleExplosion> Explosion;
 	std::array<std::unique_ptr<TAnimation>, 4> DustPuffs;
 };
 
@@ -201,7 +203,7 @@ private:
 	void ApplyGravity();
 	bool PushOutBlock();
 	void FreeDying();
-	void DustAndEffects(TCell &Cell, const TElement &Element);
+	void DustAndEffects(TCell &Cell, TElement &Element);
 	void FadeTile(int Row, int Column);
 
 	// --- Play and idle features (UFieldPlay.cpp) ---
@@ -219,10 +221,10 @@ private:
 	void ShowMoveTip(const TCellPos &First, const TCellPos &Second);
 	bool PlayerFoundEasterEgg() const;
 
-	// The tile pictures found for letters 0..MaxTileLetter, looked up again when the pool changes.
+	// The tile pictures found for letters 0..MaxTileLetter, looked up again when the pool or its
+	// sequences change (the pool's generation never repeats; 0 is none).
 	mutable std::array<TSequence *, 26> TileSequences{};
-	mutable const void *TilePool = nullptr;
-	mutable size_t TilePoolSize = 0;
+	mutable uint64_t TilePoolGeneration = 0;
 
 	// The cells, rows and columns 0..10.
 	std::array<std::array<TCell, 11>, 11> Cells;

@@ -208,8 +208,10 @@ void TField::FadeTile(int Row, int Column)
 	fade.AddKey(false, 0).Hidden = true;
 }
 
-void TField::DustAndEffects(TCell &Cell, const TElement &Element)
+void TField::DustAndEffects(TCell &Cell, TElement &Element)
 {
+	if (Cell.Explosion)
+		Cell.Explosion->Explode(Element);
 	const TKey &place = Element.LastKey();
 	for (auto &puff : Cell.DustPuffs) {
 		puff->ClearKeys();

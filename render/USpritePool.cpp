@@ -12,6 +12,7 @@
 #include "render/UValueStream.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <filesystem>
 #include <new>
@@ -124,6 +125,7 @@ TSequence &TSpritePool::GetSequence(std::string_view name) const
 TSequence &TSpritePool::AddSequence(const std::string &packId, std::unique_ptr<TSequence> sequence)
 {
 	Sequences.push_back(TSequenceEntry{packId, std::move(sequence)});
+	Changed();
 	return *Sequences.back().Sequence;
 }
 
@@ -151,6 +153,7 @@ void TSpritePool::RemovePack(const std::string &packId)
 	TResourceLock lock;
 	std::erase_if(Sequences, [&](const TSequenceEntry &entry) { return entry.PackId == packId; });
 	std::erase_if(Packs, [&](const TPackEntry &entry) { return entry.PackId == packId; });
+	Changed();
 }
 
 void TSpritePool::Clear()
@@ -158,6 +161,14 @@ void TSpritePool::Clear()
 	TResourceLock lock;
 	Sequences.clear();
 	Packs.clear();
+	Changed();
+}
+
+void TSpritePool::Changed()
+{
+	// One counter for every pool: a pool made where a freed one lived starts a generation of its own.
+	static std::atomic<uint64_t> next{1};
+	FGeneration = next.fetch_add(1);
 }
 
 int TSpritePool::TextureCount() const

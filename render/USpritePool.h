@@ -6,6 +6,7 @@
 #include "render/USprite.h"
 #include "render/UTexturePack.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@ class TGraphicsFile;
 
 class TSpritePool {
 public:
-	explicit TSpritePool(bool unclipped) : Unclipped(unclipped) {}
+	explicit TSpritePool(bool unclipped) : Unclipped(unclipped) { Changed(); }
 	// Frees every sequence, then every pack.
 	~TSpritePool();
 	TSpritePool(const TSpritePool &) = delete;
@@ -51,6 +52,9 @@ public:
 	void Clear();
 	// Number of textures in all packs.
 	int TextureCount() const;
+	// Changes with every sequence added or removed; never repeats, not even across pools, so a cache of
+	// sequences found here stays valid while the generation it was filled at is current.
+	uint64_t Generation() const { return FGeneration; }
 
 	// Decodes a picture (and its companion) from memory and adds its sequence; fromGfx selects
 	// the unknown-extension message of ".gfx" reading.
@@ -80,6 +84,11 @@ private:
 	// Loads every picture of a ".gfx".
 	void ReadGfx(const std::string &path, const std::string &packId, bool systemMemory);
 	std::unique_ptr<TGraphicsFile> Decode(const std::string &path, const std::vector<uint8_t> &data, bool fromGfx) const;
+	// Takes a new generation (see Generation).
+	void Changed();
+
+	// The generation of the present set of sequences.
+	uint64_t FGeneration = 0;
 };
 
 // The sequence name of a picture path: lower-cased, without a leading "graphics/", cut at the first ".".

@@ -109,7 +109,9 @@ protected:
 			"EasterEggOriginalElement=\"11\" EasterEggNewElement=\"18\" ExplodedSpecialsForEasterEgg=\"4\" "
 			"PointsForCombinationOfThree=\"30\" PointsForCombinationOfFour=\"60\" PointsForCombinationOfFive=\"100\" "
 			"PointsForCombinationOfSix=\"150\" PointsForCombinationOfSeven=\"200\" PointsForSpecial1=\"50\" "
-			"PointsForSpecial2=\"100\" PointsForSpecial3=\"300\"";
+			"PointsForSpecial2=\"100\" PointsForSpecial3=\"300\" ParticleMinVel=\"60\" ParticleMaxVel=\"220\" "
+			"ParticleMinAcc=\"20\" ParticleMaxAcc=\"80\" ParticleGravityAcc=\"300\" ParticleMinTime=\"1,0\" "
+			"ParticleMaxTime=\"1,6\"";
 		std::string elements;
 		for (int k = 10; k <= 17; ++k)
 			elements += "<Element SpriteIndex=\"" + std::to_string(k) + "\"/>";
