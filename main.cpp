@@ -1,5 +1,6 @@
 #include "config/ULanguage.h"
 #include "config/UUtils.h"
+#include "game/UManagerSetup.h"
 #include "platform/PPaths.h"
 #include "platform/PSystem.h"
 #include "shell/UVanteroForm.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
 		InitUtils(argc, argv);
 		ChooseLanguage();
 		TVanteroForm form;
+		InstallManager(form);
 		form.FormCreate();
 		form.Run();
 	} catch (const std::exception &error) {

@@ -491,6 +491,8 @@ void TVanteroForm::FormClose()
 		std::_Exit(0);
 	}
 	Fader.reset();
+	// Volumes muted while switched away are put back first, so the store keeps the player's own.
+	RestoreVolumes();
 	// The manager stores the players and scores as it goes.
 	Manager.reset();
 	LoadingButton.reset();

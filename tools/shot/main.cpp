@@ -8,6 +8,7 @@
 #include "config/UUtils.h"
 #include "render/UD3DDevice.h"
 #include "platform/PSystem.h"
+#include "game/UManagerSetup.h"
 #include "shell/UVanteroForm.h"
 
 #include <cstdio>
@@ -119,6 +120,7 @@ int main(int argc, char **argv)
 	SetFixedFrameStep(step);
 	ChooseLanguage();
 	TVanteroForm form;
+	InstallManager(form);
 	form.FormCreate();
 	form.Window().Show();
 
