@@ -217,6 +217,81 @@ public:
 	int ParchPauses = 0;
 };
 
+// --- Stand-ins for the figures that other parts of the site provide ---
+
+// A brick lying (or in any state set) at a place, that records what is done to it.
+class TFakeBrick : public IBrick {
+public:
+	TFakeBrick(double x, double y, int variant, uint8_t state = bsLying) : Variant(variant), State(state)
+	{
+		LastKey().X = x;
+		LastKey().Y = y;
+	}
+	uint8_t GetState() override { return State; }
+	int GetVariant() override { return Variant; }
+	bool IsUseful() override { return Useful; }
+	void AssignToWorker() override
+	{
+		if (State != bsLying)
+			RaiseGameError("AssignToWorker failed");
+		State = bsAssigned;
+	}
+	void Remove() override { State = bsGone; }
+	void Crack(double Delay) override
+	{
+		CrackDelay = Delay;
+		if (State != bsGone)
+			State = bsCracking;
+	}
+	bool IsNotCracking() override { return State != bsCracking; }
+
+	int Variant;
+	uint8_t State;
+	bool Useful = true;
+	double CrackDelay = -1;
+};
+
+// A hawker standing at a place in a settable state; it takes up to Food orders.
+class TFakeHawker : public IHawker {
+public:
+	TFakeHawker(double x, double y)
+	{
+		LastKey().X = x;
+		LastKey().Y = y;
+	}
+	uint8_t GetState() override { return State; }
+	bool TakeOrder() override
+	{
+		if (State != 1 || Food <= 0)
+			return false;
+		--Food;
+		++Orders;
+		return true;
+	}
+	void Arrive() override { State = 0; }
+	void Sell() override { ++Sold; }
+	void ExplodeAfter(double Delay) override { ExplodeDelay = Delay; }
+	bool IsAbsent() override { return State == 2 || State == 3; }
+
+	uint8_t State = 1;
+	int Food = 3;
+	int Orders = 0;
+	int Sold = 0;
+	double ExplodeDelay = -1;
+};
+
+// Medics that note every call for help.
+class TFakeAmbulance : public IAmbulance {
+public:
+	void Rescue(IWorker &Worker) override
+	{
+		++Calls;
+		Patient = &Worker;
+	}
+	int Calls = 0;
+	IWorker *Patient = nullptr;
+};
+
 // --- Shipped data ---
 
 // The shipped configuration expanded for a layout ("R800x600", "R1280x720"), parsed once per process.
