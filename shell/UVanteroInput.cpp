@@ -124,9 +124,12 @@ void TVanteroForm::FormMouseDown(platform::TMouseButton, uint8_t, int X, int Y)
 	if (IsLoading())
 		return;
 	LastInputTick = Now();
-	// The cursor was hidden: the press only wakes it.
-	if (!RecentInput)
+	// The cursor was hidden: the press only wakes it, where the pointer is.
+	if (!RecentInput) {
+		MouseX = X;
+		MouseY = Y;
 		return;
+	}
 	if (!Manager) {
 		if (InputEnabled == 1)
 			SendToLoadingButton(GM_MouseDown, X - GameOffsetX, Y - GameOffsetY);
@@ -156,17 +159,24 @@ void TVanteroForm::FormMouseUp(platform::TMouseButton, uint8_t, int X, int Y)
 
 void TVanteroForm::FormMouseMove(uint8_t, int X, int Y)
 {
-	if (IsLoading())
+	// While loading nothing reacts to the mouse, but the pointer is followed, so that the cursor
+	// appears where it is once loading ends.
+	if (IsLoading()) {
+		MouseX = X;
+		MouseY = Y;
 		return;
+	}
 	if (!RecentInput && !InjectingMouse && std::abs(X - MouseX) < WakeDistance && std::abs(Y - MouseY) < WakeDistance)
 		return;
 	LastInputTick = Now();
+	// A move that wakes the cursor shows it where the pointer is, so the cursor drawn and the
+	// point a click reaches never differ; the move itself is not handed on.
+	MouseX = X;
+	MouseY = Y;
 	if (!RecentInput)
 		return;
 	if (Manager)
 		ResetIdleCountdown();
-	MouseX = X;
-	MouseY = Y;
 	if (InputEnabled != 1)
 		return;
 	if (Manager)

@@ -309,6 +309,7 @@ TEST_F(FormInput, IdlePlayerHidesTheCursorAndTheFirstInputOnlyWakesIt)
 		EXPECT_EQ(!Manager->Mouse.empty(), c.Delivered);
 		Frames(1);
 		EXPECT_EQ(Form->IsRecentInput(), c.AwakeAfter);
+		EXPECT_EQ(Form->GetMouseX(), c.AwakeAfter ? x + c.Dx : x) << "the cursor is drawn where the pointer woke it";
 	}
 }
 
