@@ -213,7 +213,7 @@ int TDesktopRegistry::AddToDesktop(const std::string &program, const std::string
 
 	TDesktopEntry entry;
 	entry.Set(kMainGroup, "Type", "Application");
-	entry.Set(kMainGroup, "Version", "1.5");
+	entry.Set(kMainGroup, "Version", "1.4");
 	entry.Set(kMainGroup, "Name", kGameName);
 	entry.Set(kMainGroup, "GenericName", kGameGenericName);
 	entry.Set(kMainGroup, "Comment", kGameComment);

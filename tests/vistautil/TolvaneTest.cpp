@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include <dlfcn.h>
+
 using namespace vantero;
 
 TEST(Tolvane, ExportsAnswerNotVistaAndAccessAllowed)
@@ -28,4 +34,39 @@ TEST(Tolvane, GameBindsTheExportsByName)
 	IsVista = true;
 	InitUtils(1, argv);
 	EXPECT_FALSE(IsVista);
+}
+
+TEST(Tolvane, ExportsTheFourFunctionsByNameAndNeedsNothingOfTheGame)
+{
+	ASSERT_TRUE(platform::TolvaneLoaded());
+	const std::string file = platform::TolvaneFile();
+	void *handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+	ASSERT_NE(handle, nullptr) << file;
+	for (const char *name : {"CheckIsVistaRunning", "VerifyAccess", "WriteSavedGame", "GenerateGUID"})
+		EXPECT_NE(::dlsym(handle, name), nullptr) << name;
+	::dlclose(handle);
+
+	// The libraries it needs are the C and C++ run-time only.
+	FILE *pipe = ::popen(("readelf -d '" + file + "' 2>/dev/null").c_str(), "r");
+	ASSERT_NE(pipe, nullptr);
+	std::string dynamic;
+	char buffer[512];
+	while (std::fgets(buffer, sizeof(buffer), pipe))
+		dynamic += buffer;
+	::pclose(pipe);
+	if (dynamic.empty())
+		GTEST_SKIP() << "readelf is not available";
+	std::istringstream lines(dynamic);
+	std::string line;
+	int needed = 0;
+	while (std::getline(lines, line)) {
+		if (line.find("(NEEDED)") == std::string::npos)
+			continue;
+		++needed;
+		const std::string library = line.substr(line.find('[') + 1, line.find(']') - line.find('[') - 1);
+		EXPECT_TRUE(library.starts_with("libstdc++") || library.starts_with("libm.") ||
+			library.starts_with("libgcc_s") || library.starts_with("libc."))
+			<< library;
+	}
+	EXPECT_GT(needed, 0);
 }
