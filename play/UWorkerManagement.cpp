@@ -1,13 +1,28 @@
 #include "play/UWorkerManagement.h"
 
+#include "audio/IGSoundEngine.h"
 #include "config/UConfigKeys.h"
 #include "config/UConfigLevels.h"
 #include "config/UUtils.h"
 #include "play/IBrick.h"
 #include "play/IGameScreen.h"
 #include "play/IHawker.h"
+#include "play/UBoardInput.h"
+#include "play/UParticleExplosion.h"
 
 namespace vantero {
+
+void WorkerExplode(TAnimation &Figure, std::vector<std::unique_ptr<TParticleExplosion>> &Explosions)
+{
+	Vibrate(0, 0);
+	const double x = Figure.GetCurrent().X;
+	if (!(x > 0 && x < GameWidth))
+		return;
+	Explosions.push_back(std::make_unique<TParticleExplosion>());
+	Explosions.back()->Explode(Figure);
+	if (SoundEngine)
+		SoundEngine->PlaySound("fx/worker explode", -1);
+}
 
 TWorkerCrew::TWorkerCrew(IGameScreen &Screen) : Screen(Screen) {}
 

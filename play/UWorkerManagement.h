@@ -11,6 +11,11 @@
 namespace vantero {
 
 class IGameScreen;
+class TParticleExplosion;
+
+// The game screen's WorkerExplode: stops the controller's vibration; a figure standing within the
+// game area's width bursts into a new particle explosion appended to Explosions, with its sound.
+void WorkerExplode(TAnimation &Figure, std::vector<std::unique_ptr<TParticleExplosion>> &Explosions);
 
 class TWorkerCrew {
 public:

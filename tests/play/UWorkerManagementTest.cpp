@@ -4,6 +4,8 @@
 #include "play/UWorkerManagement.h"
 
 #include "SiteTestKit.h"
+#include "play/UBoardInput.h"
+#include "play/UParticleExplosion.h"
 
 namespace vantero::sitetest {
 namespace {
@@ -248,6 +250,39 @@ TEST_F(CrewTest, WonSublevelBurstsTheWorkersHalfASecondThenFourTenthsApartEachAd
 	}
 	EXPECT_DOUBLE_EQ(Screen.Score, 400);
 	Screen.Bricks.clear();
+}
+
+} // namespace
+} // namespace vantero::sitetest
+
+namespace vantero::sitetest {
+namespace {
+
+TEST_F(CrewTest, WorkerExplodeBurstsOnlyFiguresInsideTheScreenAndAlwaysStopsTheVibration)
+{
+	UseShippedData(1, 1);
+	std::vector<std::pair<uint16_t, double>> vibrations;
+	VibrateHandler = [&](uint16_t speed, double seconds) { vibrations.push_back({speed, seconds}); };
+	struct TCase {
+		double X;
+		bool Burst;
+	};
+	const TCase cases[] = {{300, true}, {0.5, true}, {0, false}, {-40, false}, {799.5, true}, {800, false}, {1000, false}};
+	for (const TCase &c : cases) {
+		SCOPED_TRACE(c.X);
+		TAnimation figure;
+		figure.LastKey().SetSprite("characters/workerwalk");
+		figure.LastKey().X = c.X;
+		std::vector<std::unique_ptr<TParticleExplosion>> explosions;
+		Sound->Played.clear();
+		vibrations.clear();
+		WorkerExplode(figure, explosions);
+		EXPECT_EQ(explosions.size(), c.Burst ? 1u : 0u);
+		EXPECT_EQ(Sound->Count("fx/worker explode"), c.Burst ? 1 : 0);
+		ASSERT_EQ(vibrations.size(), 1u);
+		EXPECT_EQ(vibrations[0].first, 0);
+	}
+	VibrateHandler = nullptr;
 }
 
 } // namespace
