@@ -26,7 +26,7 @@ TDesktopEntry TDesktopEntry::Parse(const std::string &text)
 		while (!key.empty() && key.back() == ' ')
 			key.pop_back();
 		std::string raw = line.substr(equals + 1);
-		raw.erase(0, raw.find_first_not_of(' ') == std::string::npos ? raw.size() : raw.find_first_not_of(' '));
+		raw.erase(0, std::min(raw.find_first_not_of(' '), raw.size()));
 		entry.Groups.back().Keys.emplace_back(std::move(key), std::move(raw));
 	}
 	return entry;

@@ -116,16 +116,16 @@ bool ListHas(const std::string &list, const std::string &item)
 	return false;
 }
 
-bool IsProgramFile(const fs::path &program)
+} // namespace
+
+bool IsRunnableFile(const fs::path &file)
 {
 	std::error_code error;
-	const fs::file_status status = fs::status(program, error);
+	const fs::file_status status = fs::status(file, error);
 	return !error && fs::is_regular_file(status) &&
 		(status.permissions() & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) !=
 			fs::perms::none;
 }
-
-} // namespace
 
 std::string ProgramKey(const std::string &program)
 {
@@ -204,7 +204,7 @@ int TDesktopRegistry::AddToDesktop(const std::string &program, const std::string
 {
 	const fs::path folder = ApplicationsFolder(scope);
 	const std::string key = ProgramKey(program);
-	if (folder.empty() || key.empty() || !IsProgramFile(key) || HasControlCharacters(key) ||
+	if (folder.empty() || key.empty() || !IsRunnableFile(key) || HasControlCharacters(key) ||
 		HasControlCharacters(installFolder))
 		return kRegistryFailed;
 	std::string entryId = FindInFolder(folder, key);

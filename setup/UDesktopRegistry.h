@@ -64,6 +64,8 @@ private:
 	std::vector<std::filesystem::path> SystemFolders;
 };
 
+// Whether File is a regular file that someone may run.
+bool IsRunnableFile(const std::filesystem::path &file);
 // The absolute, normalised form of a program path by which entries are found.
 std::string ProgramKey(const std::string &program);
 

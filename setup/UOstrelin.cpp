@@ -40,15 +40,6 @@ void PrintUsage(const TConsole &console)
 	WaitForEnter(console);
 }
 
-bool IsRunnable(const fs::path &file)
-{
-	std::error_code error;
-	const fs::file_status status = fs::status(file, error);
-	return !error && fs::is_regular_file(status) &&
-		(status.permissions() & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) !=
-			fs::perms::none;
-}
-
 } // namespace
 
 TOpenerLookup FindUrlOpener(const std::string &searchPath)
@@ -62,7 +53,7 @@ TOpenerLookup FindUrlOpener(const std::string &searchPath)
 			continue;
 		lookup.SearchPathKnown = true;
 		const fs::path file = fs::path(folder) / "xdg-open";
-		if (IsRunnable(file)) {
+		if (IsRunnableFile(file)) {
 			lookup.File = file.lexically_normal().string();
 			break;
 		}
