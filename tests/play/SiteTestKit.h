@@ -347,7 +347,7 @@ protected:
 		SavedPool = SpritePool;
 		SavedSound = SoundEngine;
 		SavedConfig = Config;
-		AddSiteSequences(Pool);
+		sitetest::AddSiteSequences(Pool);
 		SpritePool = &Pool;
 		Sound = std::make_shared<TSiteSound>();
 		SoundEngine = Sound;
