@@ -36,6 +36,9 @@ public:
 	// without a render device).
 	void Frame();
 
+	// The monument, to show another stage.
+	TConstruction &GetConstruction() { return *Construction; }
+
 	// How busy the site is now.
 	int CarryingWorkers();
 	int BricksOnGround();

@@ -1,6 +1,7 @@
 // The game-screen composite: the pictures placed as the game screen draws them, in its drawing order.
 #include "Composite.h"
 #include "Pictures.h"
+#include "SiteComposite.h"
 #include "../artgen/ConfigText.h"
 
 #include <algorithm>
@@ -163,8 +164,11 @@ int WriteComposite(const CompositeOptions& o) {
         Draw(cr, sp.Get(folder + "leftbillet"), 0, v.Int("GameLeftBilletX"), v.Int("GameLeftBilletY"));
         Draw(cr, sp.Get(folder + "rightbillet"), 0, v.Int("GameRightBilletX"), v.Int("GameRightBilletY"));
     }
+    // The site's own objects (time bar, monument, figures) come later from the game when asked for.
+    const bool site = o.SiteTime >= 0;
     // Time bar: the liquid from row h down, the leaves in front.
-    if (const SequenceView* liquid = sp.Get(folder + "timeline")) {
+    if (site) {
+    } else if (const SequenceView* liquid = sp.Get(folder + "timeline")) {
         const Surface& s = liquid->Frames[0];
         const int h = static_cast<int>(std::lround((1 - o.TimeFill) * s.H()));
         cairo_save(cr);
@@ -176,14 +180,14 @@ int WriteComposite(const CompositeOptions& o) {
         for (int i = 0; i < 3; ++i)
             Draw(cr, bubble, 0, v.Int("GameBubblesDX") + (i * 13) % 24, v.Int("TimeLineY") + h + 40 + i * 70, Anchor::Centre, 0.8);
     }
-    Draw(cr, sp.Get(folder + "timeline_leafs"), 0, v.Int("TimeLineX"), v.Int("TimeLineY"));
+    if (!site) Draw(cr, sp.Get(folder + "timeline_leafs"), 0, v.Int("TimeLineX"), v.Int("TimeLineY"));
 
     // The monument at the stage, its little figures.
     const int mx = lv.Int("ConstructionX"), my = lv.Int("ConstructionY");
-    Draw(cr, sp.Get(folder + "vantero"), o.Stage, mx, my);
+    if (!site) Draw(cr, sp.Get(folder + "vantero"), o.Stage, mx, my);
     int k = 0;
     for (const Figure& f : figures)
-        if (f.Phase == o.Stage + 1) {
+        if (!site && f.Phase == o.Stage + 1) {
             char name[32];
             std::snprintf(name, sizeof name, "characters/small%02d", 1 + (k * 3 + o.Level) % 6);
             Draw(cr, sp.Get(name), 0, mx + f.X, my + f.Y, Anchor::TopLeft, 1.0, k % 2 == 1);
@@ -230,7 +234,7 @@ int WriteComposite(const CompositeOptions& o) {
     // Figures on the ground (sorted by their feet): a box on the conveyor, the mechanic, two carriers.
     const SequenceView* shadow = sp.Get("characters/shadow");
     const int conveyer = v.Int("ConveyerY");
-    Draw(cr, sp.Get("elements/box01dropped"), 0, fx + 6.5 * cell, conveyer, Anchor::BottomCentre);
+    if (!site) Draw(cr, sp.Get("elements/box01dropped"), 0, fx + 6.5 * cell, conveyer, Anchor::BottomCentre);
     struct Walker { const char* Name; double X; int Y; bool Mirror; };
     const int wy = lv.Int("WorkerInitialY");
     const Walker walkers[] = {
@@ -239,7 +243,8 @@ int WriteComposite(const CompositeOptions& o) {
         {"characters/workerwalk", fx + 2.2 * cell, wy, false},
         {"characters/workerwalk", lv.Int("SupervisorX") + cell * 1.6, lv.Int("WorkerMaxY") - 2, true},
     };
-    std::vector<Walker> order(std::begin(walkers), std::end(walkers));
+    std::vector<Walker> order;
+    if (!site) order.assign(std::begin(walkers), std::end(walkers));
     std::sort(order.begin(), order.end(), [](const Walker& a, const Walker& b) { return a.Y < b.Y; });
     for (const Walker& w : order) {
         const SequenceView* seq = sp.Get(w.Name);
@@ -255,6 +260,7 @@ int WriteComposite(const CompositeOptions& o) {
         Draw(cr, foreman, 0, sx, sy);
     }
     cairo_destroy(cr);
+    if (site) DrawSiteOver(screen, o);
     fs::create_directories(fs::absolute(o.Out).parent_path());
     if (cairo_surface_write_to_png(screen.s, o.Out.c_str()) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot write " + o.Out);

@@ -13,6 +13,7 @@ struct CompositeOptions {
     int Level = 1;                 // monument 1..7
     int Stage = 12;                // monument frame 0..24
     double TimeFill = 0.62;        // how full the time bar is drawn
+    double SiteTime = -1;          // >= 0: the game's site objects after this many seconds (SiteComposite.h)
     std::string Out;               // PNG to write
 };
 

@@ -209,9 +209,12 @@ int main(int argc, char** argv) {
                          "  --out DIR       where the sheets go: one <group>.png per folder group\n"
                          "  --cfg DIR       the game's cfg/ folder: also writes fonts.png from no-tfx/fonts/*.des\n\n"
                          "usage: contactsheet --composite --graphics DIR --out FILE.png [--layout R800x600|R1280x720]\n"
-                         "                    [--level N] [--stage F] [--data DIR] [--time FILL]\n"
+                         "                    [--level N] [--stage F] [--data DIR] [--time FILL] [--site-time SECONDS]\n"
                          "  a game screen of monument N (1..7) at monument frame F (0..24) assembled from the pictures\n"
-                         "  and the layout values of the game data (default data: the source tree's data/)\n\n"
+                         "  and the layout values of the game data (default data: the source tree's data/); with\n"
+                         "  --site-time the time bar, monument and figures are the game's own objects of the busiest\n"
+                         "  site (eight workers, forty bricks, a box on the conveyor, three bursts) after that many\n"
+                         "  seconds, drawn by the game's software renderer\n\n"
                          "usage: contactsheet --fonts --graphics DIR --cfg DIR --out PREFIX [--layout R800x600|R1280x720]\n"
                          "                    [--data DIR]\n"
                          "  writes PREFIX-<layout>.png for both layouts (or only --layout): every font with a line of all\n"
@@ -229,6 +232,7 @@ int main(int argc, char** argv) {
         else if (a == "--stage") co.Stage = std::atoi(argv[++i]);
         else if (a == "--data") co.Data = argv[++i];
         else if (a == "--time") co.TimeFill = std::atof(argv[++i]);
+        else if (a == "--site-time") co.SiteTime = std::atof(argv[++i]);
         else { std::cerr << "contactsheet: unknown option " << a << "\n"; return 2; }
     }
     if (fontSheets) {
