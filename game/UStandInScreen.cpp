@@ -8,6 +8,7 @@
 #include "render/UD3DDevice.h"
 #include "render/UFontText.h"
 #include "render/USpritePool.h"
+#include "scene/UGOptions.h"
 #include "text/UTextConvert.h"
 
 namespace vantero {
@@ -103,9 +104,21 @@ TGStandInMainMenu::TGStandInMainMenu(IManager &Manager) : TGStandInScreen(Manage
 		{"congratulations", [&m] { m.ShowCongratulations(); }},
 		{"name entry", [&m] { m.ShowControllerEnterName(); }},
 		{"exit", [&m] { m.ShowConfirmExit(); }},
+		{"options", [this] {
+			 Options->SetVisible(true);
+			 Options->Open();
+		 }},
 	};
+	// The options dialog as the real menu has it: both of its close handlers hide it.
+	Options = &AddChild(std::make_unique<TGOptions>(Manager, false));
+	Options->OnOk = Options->OnCancel = [this](TGWidget &) {
+		Options->SetVisible(false);
+		Options->Finish();
+	};
+	Options->SetVisible(false);
 	UpdateLines();
 }
+
 
 void TGStandInMainMenu::BeforeRender()
 {
@@ -137,8 +150,13 @@ void TGStandInMainMenu::KeyPressed(TGMessage &Message)
 {
 	const int key = Message.Data.value_or(0);
 	Consume(Message);
+	// The entries' keys are 1 to 9, then 0; "O" opens the options too.
 	if (key >= '1' && key <= '9')
 		Choose(key - '1');
+	else if (key == '0' || key == 'O')
+		Choose(EntryCount() - 1);
+	else if (key == 'T')
+		Manager.ShowNextTip();
 	else if (key == KeyEnter && (Message.Shift & AltBit) == 0)
 		Choose(Selected);
 	else if (key == KeyUp || key == KeyDown) {
@@ -170,7 +188,8 @@ void TGStandInMainMenu::UpdateLines()
 	const std::u16string name = index < 0 ? u"" : ProfileOf(Manager.CurrentPlayer()).Name;
 	Lines.push_back("player: " + (name.empty() ? std::string("guest") : Utf16ToUtf8(name)));
 	for (size_t i = 0; i < Entries.size(); ++i)
-		Lines.push_back((static_cast<int>(i) == Selected ? "> " : "  ") + std::to_string(i + 1) + " " + Entries[i].Label);
+		Lines.push_back((static_cast<int>(i) == Selected ? "> " : "  ") + std::to_string((i + 1) % 10) + " " + Entries[i].Label);
+	Lines.push_back("t: next tip");
 }
 
 // --- TGStandInMap ---

@@ -3,6 +3,7 @@
 // debug font and leads back (Escape, the controller's back button) the way the real screen would,
 // so that the whole screen flow can be walked. The main-menu stand-in lists the other screens:
 // a digit key, or the arrows and Enter, or a click on a line opens one; Escape asks to leave.
+// It owns the options dialog as the real menu does ("0" or "O"), and "T" shows the next tip.
 
 #include "game/UScreenFactory.h"
 #include "scene/UGWidget.h"
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace vantero {
+
+class TGOptions;
 
 // Key codes of the stand-ins.
 constexpr int KeyBackspace = 8;
@@ -61,6 +64,8 @@ public:
 	int EntryCount() const { return static_cast<int>(Entries.size()); }
 	// The highlighted entry.
 	int GetSelected() const { return Selected; }
+	// The options dialog, a hidden child shown over the menu.
+	TGOptions &GetOptions() const { return *Options; }
 
 protected:
 	void Leave() override;
@@ -77,6 +82,8 @@ private:
 	};
 	std::vector<TEntry> Entries;
 	int Selected = 0;
+	// Owned by the child list.
+	TGOptions *Options = nullptr;
 };
 
 class TGStandInMap : public TGStandInScreen, public IMapScreen {

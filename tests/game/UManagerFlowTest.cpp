@@ -1,18 +1,19 @@
 // The manager's screen flow through the stand-in screens: every screen is reached from the main
-// menu and left again, the level bundles follow the game screen, a new game frees the old one.
+// menu and left again, the main menu's options dialog opens over it, the level bundles follow the game screen, a new game frees the old one.
 
 #include "../config/LayoutTestSupport.h"
 #include "ManagerTestKit.h"
 
 #include "config/UConfigKeyParser.h"
 #include "game/UManagerSetup.h"
+#include "scene/UGOptions.h"
+
+#include <functional>
 
 using namespace vantero;
 using namespace vantero::managertest;
 
 namespace {
-
-constexpr int KeyEscape = 27;
 
 struct TFlowCase {
 	const char *Entry;
@@ -271,4 +272,88 @@ TEST_F(ManagerTest, TheFormMakesTheManagerAndReadsThePlayerNameThroughIt)
 	m->SetPlayerIdx(-1); // no player: no name, and no error
 	EXPECT_EQ(form.CurrentPlayerName(*m), u"");
 	EXPECT_FALSE(ErrorRaised);
+}
+
+TEST_F(ManagerTest, TheMainMenuOpensItsOptionsDialogOverItselfAndTheDialogIsModal)
+{
+	// The dialog's pictures; at 800 x 600 its 400 x 520 picture lies at (200, 40).
+	for (const char *name : {"ui/options/btok", "ui/options/btcancel", "ui/options/btcredits", "ui/options/btresolutions"})
+		AddSequence(name, 4, 100, 40);
+	for (const char *name : {"ui/options/sound", "ui/options/sound_hot", "ui/options/music", "ui/options/music_hot"})
+		AddSequence(name, 1, 20, 30);
+	for (const char *name : {"ui/options/green", "ui/options/red", "ui/options/greenhot", "ui/options/redhot"})
+		AddSequence(name, 1, 40, 40);
+	AddSequence("ui/options/options", 1, 400, 520);
+	TManager &m = MakeManager();
+	auto &menu = dynamic_cast<TGStandInMainMenu &>(*m.MainMenuWidget());
+	TGOptions &options = menu.GetOptions();
+	EXPECT_FALSE(options.Visible);
+	EXPECT_EQ(menu.GetLines().at(static_cast<size_t>(menu.EntryCount())), "  0 options");
+
+	struct TOpenCase {
+		const char *Way;
+		std::function<void()> Open;
+	};
+	const TOpenCase ways[] = {
+		{"key 0", [&m] { m.KeyDown('0', 0); }},
+		{"key O", [&m] { m.KeyDown('O', 0); }},
+		{"click on its line", [&m] {
+			 m.MouseDown(60, 70 + 20 * 10 + 5);
+			 m.MouseUp(60, 70 + 20 * 10 + 5);
+		 }},
+		{"arrows and Enter", [&m] {
+			 m.KeyDown(KeyUp, 0); // from the first entry up to the last
+			 m.KeyDown(KeyEnter, 0);
+		 }},
+	};
+	for (const TOpenCase &way : ways) {
+		SCOPED_TRACE(way.Way);
+		menu.Choose(0); // the map, then back: the first entry is highlighted
+		m.ShowMainMenu();
+		m.SetMusicVolume(30);
+		way.Open();
+		ASSERT_EQ(m.GetCurrentWidget(), &menu);
+		ASSERT_TRUE(options.Visible);
+		// Opened: it remembers the volumes that Cancel restores.
+		EXPECT_EQ(options.SavedMusicVolume, 30);
+
+		// While it is open the menu beneath takes neither keys nor clicks.
+		m.KeyDown('1', 0);
+		m.MouseDown(60, 70 + 20 * 1 + 5);
+		m.MouseUp(60, 70 + 20 * 1 + 5);
+		EXPECT_EQ(m.GetCurrentWidget(), &menu);
+		EXPECT_FALSE(m.GetExitDialogOpen());
+
+		// Escape answers the dialog, not the menu: the volume goes back, nobody is asked to leave.
+		m.SetMusicVolume(80);
+		m.KeyDown(KeyEscape, 0);
+		EXPECT_FALSE(options.Visible);
+		EXPECT_EQ(m.GetMusicVolume(), 30);
+		EXPECT_FALSE(m.GetExitDialogOpen());
+	}
+
+	// OK closes it too, keeping the volume.
+	m.KeyDown('0', 0);
+	m.SetMusicVolume(70);
+	m.MouseDown(274 + 50, 490 + 20);
+	m.MouseUp(274 + 50, 490 + 20);
+	EXPECT_FALSE(options.Visible);
+	EXPECT_EQ(m.GetMusicVolume(), 70);
+
+	// The controller's back button closes it without asking to leave.
+	m.KeyDown('0', 0);
+	Frames(0.5);
+	m.Back();
+	EXPECT_FALSE(options.Visible);
+	EXPECT_FALSE(m.GetExitDialogOpen());
+
+	// Its credits button leads to the credits, and back to the menu with the dialog still open.
+	m.KeyDown('0', 0);
+	m.MouseDown(274 + 50, 442 + 20);
+	m.MouseUp(274 + 50, 442 + 20);
+	EXPECT_EQ(m.GetCurrentWidget(), m.CreditsWidget());
+	m.KeyDown(KeyEscape, 0);
+	EXPECT_EQ(m.GetCurrentWidget(), &menu);
+	EXPECT_TRUE(options.Visible);
+	EXPECT_FALSE(m.QuitRequested());
 }
