@@ -5,7 +5,10 @@
 
 #include "SiteTestKit.h"
 #include "play/UBoardInput.h"
+#include "play/UBrickThrower.h"
 #include "play/UParticleExplosion.h"
+
+#include <map>
 
 namespace vantero::sitetest {
 namespace {
@@ -283,6 +286,51 @@ TEST_F(CrewTest, WorkerExplodeBurstsOnlyFiguresInsideTheScreenAndAlwaysStopsTheV
 		EXPECT_EQ(vibrations[0].first, 0);
 	}
 	VibrateHandler = nullptr;
+}
+
+} // namespace
+} // namespace vantero::sitetest
+
+namespace vantero::sitetest {
+namespace {
+
+TEST_F(CrewTest, WorkersFetchRealThrownBricksStandingBesideThemAndCarryThemOff)
+{
+	UseShippedData(1, 1);
+	Crew.StartSubLevel();
+	ASSERT_GT(Crew.Count(), 0);
+	TBrickThrower thrower(Screen, Crew.BricksThrown, Crew.IdleTime);
+	// The first two workers of the level arrive at once and each reserves a brick before it cracks.
+	for (int i = 0; i < 2; ++i)
+		thrower.AddBrick(FieldX + 10, FieldY + 300);
+	const double distance[] = {19, 17, 17, 18};
+	std::map<TWorker *, IBrick *> fetching;
+	int carried = 0;
+	for (int frame = 0; frame < 6000 && carried < 2; ++frame) {
+		Screen.Bricks.clear();
+		for (int i = 0; i < thrower.BrickCount(); ++i)
+			Screen.Bricks.push_back(thrower.GetBrick(i));
+		Frame();
+		for (int i = 0; i < thrower.BrickCount(); ++i)
+			thrower.GetBrick(i)->Render();
+		for (int i = 0; i < Crew.Count(); ++i) {
+			TWorker &w = Crew.Worker(i);
+			if (w.GetState() == wsGoingToBrick && fetching.count(&w) == 0) {
+				IBrick &b = *w.GetBrick();
+				fetching[&w] = &b;
+				EXPECT_NEAR(w.LastKey().X, b.GetCurrent().X + distance[b.GetVariant() - 1], 1e-6);
+			}
+			// Picked up: carried off, or floored by a heavy stone.
+			if ((w.GetState() == wsCarrying || w.GetState() == wsCollapsed) && fetching.count(&w) != 0) {
+				EXPECT_EQ(fetching[&w]->GetState(), bsGone);
+				fetching.erase(&w);
+				++carried;
+			}
+		}
+	}
+	EXPECT_EQ(carried, 2);
+	EXPECT_EQ(Crew.BricksThrown, 2);
+	Screen.Bricks.clear();
 }
 
 } // namespace
