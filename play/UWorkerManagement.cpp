@@ -78,8 +78,8 @@ void TWorkerCrew::ManageWorkers(bool CheatActive)
 		}
 		break;
 	}
-	// A sublevel without workers is not lost for their absence.
-	if (count == 0 || CheatActive)
+	// A sublevel without any worker entry counts as everybody gone: it is lost at once.
+	if (CheatActive)
 		return;
 	for (const auto &w : Workers)
 		if (w->GetState() != wsGone || !w->IsFinished())

@@ -152,10 +152,15 @@ TEST_F(CrewTest, SublevelIsLostWithMessageFourWhenEveryWorkerHasWalkedOff)
 	}
 	Screen.EndState = esPlaying;
 	Screen.Losses = 0;
-	// A sublevel without workers is not lost for that.
+	Screen.Messages.clear();
+	// A sublevel without workers is lost as soon as play starts, unless the cheat is on.
 	Start({});
-	Frames(1);
+	Frame(true);
 	EXPECT_EQ(Screen.Losses, 0);
+	Frame();
+	EXPECT_EQ(Screen.Losses, 1);
+	ASSERT_EQ(Screen.Messages.size(), 1u);
+	EXPECT_EQ(Screen.Messages[0].Number, 4);
 }
 
 TEST_F(CrewTest, IdleWorkersGetTheirTaskFromTheBricksTheirTirednessAndTheHawker)
