@@ -1,6 +1,6 @@
 // One frame of the busiest building site (eight workers fetching and carrying, forty bricks on the
 // ground, a box on the conveyor, the time bar with ten bubbles, three figures bursting into particles)
-// with the generated art of the 800x600 layout: the objects' own work (nothing drawn), and the whole
+// with the generated art of the 800x600 layout (wide:0) and the 1280x720 layout (wide:1): the objects' own work (nothing drawn), and the whole
 // frame drawn on the software backend. Needs the staged game folder (the "game" folder beside the program or above it, or VANTERO_GAME_DIR).
 
 #include "config/UConfig.h"
@@ -34,7 +34,7 @@ struct TSiteBench {
 	std::unique_ptr<TBusySite> Site;
 	std::string Error;
 
-	TSiteBench()
+	explicit TSiteBench(bool wide)
 	{
 		const char *env = std::getenv("VANTERO_GAME_DIR");
 		fs::path game = env != nullptr ? fs::path(env) : fs::path();
@@ -52,10 +52,11 @@ struct TSiteBench {
 			return;
 		}
 		fs::current_path(game);
-		ResolutionTag = "R800x600";
+		ResolutionTag = wide ? "R1280x720" : "R800x600";
 		LanguageFolder = "L1033";
-		GameWidth = 800;
-		GameHeight = 600;
+		GameWidth = wide ? 1280 : 800;
+		GameHeight = wide ? 720 : 600;
+		FreeConfig();
 		LoadConfig();
 		ReadLayoutValues();
 		Device = std::make_unique<TD3DDevice>();
@@ -64,11 +65,12 @@ struct TSiteBench {
 		};
 		RenderDevice = Device.get();
 		bool firstRun = false;
-		Device->Open(800, 600, {}, {}, firstRun, false, false, false);
+		Device->Open(GameWidth, GameHeight, {}, {}, firstRun, false, false, false);
 		Pool = std::make_unique<TSpritePool>(false);
-		for (const char *folder : {"base/bricks", "base/characters", "base/stuff", "base/elements", "base/levels/01",
-				 "base/R800x600/elements", "base/R800x600/stuff", "base/R800x600/levels/01"})
+		for (const std::string folder : {"base/bricks", "base/characters", "base/stuff", "base/elements", "base/levels/01"})
 			Pool->LoadFolder(folder, "site", false, false);
+		for (const std::string folder : {"elements", "stuff", "levels/01"})
+			Pool->LoadFolder("base/" + ResolutionTag + "/" + folder, "site", false, false);
 		SpritePool = Pool.get();
 		SeedRandom(5);
 		FrameTime = 0.01;
@@ -77,10 +79,19 @@ struct TSiteBench {
 	}
 };
 
-TSiteBench &Bench()
+// The site of one layout; the other layout's site is freed first (the globals belong to one at a time).
+TSiteBench &Bench(bool wide)
 {
-	static TSiteBench bench;
-	return bench;
+	static std::unique_ptr<TSiteBench> bench;
+	static bool benchWide = false;
+	if (!bench || benchWide != wide) {
+		bench.reset();
+		SpritePool = nullptr;
+		RenderDevice = nullptr;
+		bench = std::make_unique<TSiteBench>(wide);
+		benchWide = wide;
+	}
+	return *bench;
 }
 
 void Report(benchmark::State &state, TBusySite &site, std::chrono::steady_clock::time_point start)
@@ -97,7 +108,7 @@ void Report(benchmark::State &state, TBusySite &site, std::chrono::steady_clock:
 // The objects' own work: the same frame with no render device, so that nothing is drawn.
 void BM_BusySiteObjects(benchmark::State &state)
 {
-	TSiteBench &bench = Bench();
+	TSiteBench &bench = Bench(state.range(0) != 0);
 	if (!bench.Site) {
 		state.SkipWithError(bench.Error.c_str());
 		return;
@@ -109,12 +120,12 @@ void BM_BusySiteObjects(benchmark::State &state)
 	Report(state, *bench.Site, start);
 	RenderDevice = bench.Device.get();
 }
-BENCHMARK(BM_BusySiteObjects)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_BusySiteObjects)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The whole frame drawn on the software backend (the objects' work included).
 void BM_BusySiteSoftwareFrame(benchmark::State &state)
 {
-	TSiteBench &bench = Bench();
+	TSiteBench &bench = Bench(state.range(0) != 0);
 	if (!bench.Site) {
 		state.SkipWithError(bench.Error.c_str());
 		return;
@@ -129,6 +140,6 @@ void BM_BusySiteSoftwareFrame(benchmark::State &state)
 	}
 	Report(state, *bench.Site, start);
 }
-BENCHMARK(BM_BusySiteSoftwareFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_BusySiteSoftwareFrame)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
