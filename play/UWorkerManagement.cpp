@@ -133,4 +133,33 @@ void TWorkerCrew::SendAllAway(bool Win)
 	}
 }
 
+void TWorkerCrew::CelebrateAll()
+{
+	for (const auto &w : Workers)
+		w->Celebrate();
+}
+
+void TWorkerCrew::SetIdleAll()
+{
+	// Workers that have not arrived or have gone home stay so: made idle they would be given tasks
+	// and come back onto the site.
+	for (const auto &w : Workers)
+		if (!w->IsGone())
+			w->SetIdle();
+}
+
+bool TWorkerCrew::AllGone() const
+{
+	for (const auto &w : Workers)
+		if (!w->IsGone())
+			return false;
+	return true;
+}
+
+void TWorkerCrew::SetPaused(bool Value)
+{
+	for (const auto &w : Workers)
+		w->SetPaused(Value);
+}
+
 } // namespace vantero

@@ -37,6 +37,14 @@ public:
 	void DispatchWorkers();
 	// The end of a sublevel: every worker not gone bursts, 0.5 s, 0.9 s, ... apart in list order.
 	void SendAllAway(bool Win);
+	// A won sublevel: every worker dances.
+	void CelebrateAll();
+	// A lost sublevel: every worker on the site stands idle (not those waiting to arrive or gone home).
+	void SetIdleAll();
+	// Every worker has gone home, burst, or never arrived.
+	bool AllGone() const;
+	// Pauses or resumes every worker.
+	void SetPaused(bool Value);
 
 	int Count() const { return static_cast<int>(Workers.size()); }
 	TWorker &Worker(int Index) { return *Workers.at(static_cast<size_t>(Index)); }

@@ -340,3 +340,40 @@ TEST_F(CrewTest, WorkersFetchRealThrownBricksStandingBesideThemAndCarryThemOff)
 
 } // namespace
 } // namespace vantero::sitetest
+
+namespace vantero::sitetest {
+namespace {
+
+TEST_F(CrewTest, LostSublevelIdlesEveryWorkerAndBurstsThemWithoutPointsUntilAllAreGone)
+{
+	Start({{0, 1000}, {0, 1000}, {99, 1000}});
+	KeepBusy();
+	Frames(4.1);
+	EXPECT_FALSE(Crew.AllGone());
+	// Paused workers do not tire.
+	const double tire = Crew.Worker(0).GetTireTime();
+	Crew.SetPaused(true);
+	Frames(1);
+	EXPECT_DOUBLE_EQ(Crew.Worker(0).GetTireTime(), tire);
+	Crew.SetPaused(false);
+
+	Screen.EndState = esLost;
+	Screen.Score = 500;
+	Crew.Worker(1).SetLeaveFlag(1);
+	ASSERT_TRUE(FramesUntil([&] { return Crew.Worker(1).GetState() == wsGone; }, 20));
+	Crew.SetIdleAll();
+	EXPECT_EQ(Crew.Worker(0).GetState(), wsIdle);
+	// Neither the one walking home nor the one that never came turns up again.
+	EXPECT_EQ(Crew.Worker(1).GetState(), wsGone);
+	EXPECT_EQ(Crew.Worker(2).GetState(), wsWaiting);
+	Crew.SendAllAway(false);
+	Frames(1.0);
+	EXPECT_EQ(Screen.Exploded.size(), 1u);
+	EXPECT_TRUE(Crew.AllGone());
+	EXPECT_DOUBLE_EQ(Screen.Score, 500);
+	EXPECT_TRUE(Crew.Worker(0).GetCurrent().Hidden);
+	Screen.Bricks.clear();
+}
+
+} // namespace
+} // namespace vantero::sitetest
