@@ -1,6 +1,8 @@
 #include "game/UScreenFactory.h"
 
 #include "game/UStandInScreen.h"
+#include "screens/ControllerEnterName.h"
+#include "screens/UGMainMenuScreen.h"
 
 namespace vantero {
 
@@ -23,7 +25,10 @@ TScreenFactory StandInScreenFactory()
 TScreenFactory DefaultScreenFactory()
 {
 	// Each screen replaces its stand-in here when it is built.
-	return StandInScreenFactory();
+	TScreenFactory f = StandInScreenFactory();
+	f.ControllerEnterName = [](IManager &m) { return MakeScreen<IControllerEnterName, TControllerEnterName>(m); };
+	f.MainMenu = [](IManager &m) { return MakeScreen<IMainMenuScreen, TGMainMenuScreen>(m); };
+	return f;
 }
 
 } // namespace vantero
