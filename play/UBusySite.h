@@ -36,6 +36,8 @@ public:
 	// without a render device).
 	void Frame();
 
+	// The particle explosions, to tell where they are.
+	const std::vector<std::unique_ptr<TParticleExplosion>> &GetExplosions() const { return Explosions; }
 	// The monument, to show another stage.
 	TConstruction &GetConstruction() { return *Construction; }
 

@@ -125,6 +125,15 @@ void DrawSiteOver(Surface& screen, const CompositeOptions& o) {
         std::cerr << "composite site at " << o.SiteTime << " s: " << site.CarryingWorkers() << " workers fetching or carrying, "
                   << site.BricksOnGround() << " bricks, " << site.LiveExplosions() << " explosions, "
                   << site.ActiveBubbles() << " bubbles\n";
+        for (const auto& e : site.GetExplosions()) {
+            int alive = 0;
+            double sx = 0, sy = 0;
+            for (const TParticle& p : e->Particles)
+                if (!p.Dead) { ++alive; sx += p.X; sy += p.Y; }
+            if (alive > 0)
+                std::cerr << "  explosion: " << alive << " particles around (" << static_cast<int>(sx / alive) << ", "
+                          << static_cast<int>(sy / alive) << ")\n";
+        }
 
         const std::vector<uint32_t> pixels = device.Device->ReadPixels();
         unsigned char* out = cairo_image_surface_get_data(screen.s);
