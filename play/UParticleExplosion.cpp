@@ -152,8 +152,10 @@ void TParticleExplosion::UpdateAndDraw()
 		Finished = false;
 		p.X += p.VX * dt;
 		p.Y += p.VY * dt;
-		// Slower than 20 pixels per second: the sideways motion stops (the vertical drift stays).
-		if (p.VX * p.VX + p.VY * p.VY < 400) {
+		// Slower than 20 pixels per second: the sideways motion stops (the vertical drift stays). A falling
+		// particle starts slower than that and keeps its fall: otherwise the stop would take its pull away
+		// on the next frame and it would only drift.
+		if (!p.Falling && p.VX * p.VX + p.VY * p.VY < 400) {
 			p.AX = 0;
 			p.VX = 0;
 			p.AY = 0;

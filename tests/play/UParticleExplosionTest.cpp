@@ -1,0 +1,243 @@
+// Particle explosions: the colour rule of picture particles, which pixels become particles and
+// where, the fade through ten phases, the firework's brightness and fall, the game-area rule of
+// drawing, and bursting what a figure shows.
+
+#include "ParticleTestKit.h"
+
+#include "config/UConfig.h"
+#include "play/UParticleExplosion.h"
+#include "render/USpritePool.h"
+#include "scene/UAnimation.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace vantero::particletest {
+namespace {
+
+class ParticleTest : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		SavedConfig = Config;
+		SavedPool = SpritePool;
+		Saved = {GameWidth, GameHeight, GameOffsetX, GameOffsetY};
+		GameWidth = 64;
+		GameHeight = 48;
+		GameOffsetX = 0;
+		GameOffsetY = 0;
+		FrameTime = 0.03;
+		SeedRandom(5);
+		// Still particles that live ten phases of 0.1 s, unless a test says otherwise.
+		Keys = {{"ParticleMinVel", "0"}, {"ParticleMaxVel", "0"}, {"ParticleMinAcc", "0"}, {"ParticleMaxAcc", "0"},
+			{"ParticleGravityAcc", "0"}, {"ParticleMinTime", "1,0"}, {"ParticleMaxTime", "1,0"},
+			{"FireWorkParticleMinVel", "80"}, {"FireWorkParticleMaxVel", "260"}, {"FireWorkParticleMinAcc", "40"},
+			{"FireWorkParticleMaxAcc", "120"}, {"FireWorkParticleMinTime", "1,2"}, {"FireWorkParticleMaxTime", "2,2"},
+			{"FireWorkFallTime", "0,5"}, {"FireWorkParticleCount", "60"}, {"Force16Bit", "0"},
+			{"MinimumVideoMemoryTo32Bit", "0"}};
+		UseKeys();
+		Device = std::make_unique<TSoftwareDevice>(64, 48);
+		Device->Backend().Clear(0xFF000000u);
+	}
+	void TearDown() override
+	{
+		Device.reset();
+		Config = SavedConfig;
+		SpritePool = SavedPool;
+		GameWidth = Saved[0];
+		GameHeight = Saved[1];
+		GameOffsetX = Saved[2];
+		GameOffsetY = Saved[3];
+		FrameTime = 0;
+		ErrorRaised = false;
+	}
+
+	// Makes the configuration of Keys.
+	void UseKeys()
+	{
+		std::string xml = "<Vantero";
+		for (const auto &[key, value] : Keys)
+			xml += " " + key + "=\"" + value + "\"";
+		xml += "/>";
+		ASSERT_TRUE(Document.load_string(xml.c_str()));
+		Root = GetVantero(Document);
+		Config = Root.get();
+	}
+
+	std::map<std::string, std::string> Keys;
+	std::unique_ptr<TSoftwareDevice> Device;
+	TTexturePack Pack{false};
+	TParticleExplosion Explosion;
+
+private:
+	pugi::xml_document Document;
+	std::unique_ptr<TXMLVanteroType> Root;
+	TXMLVanteroType *SavedConfig = nullptr;
+	TSpritePool *SavedPool = nullptr;
+	std::array<int, 4> Saved{};
+};
+
+TEST_F(ParticleTest, PictureColoursAreWarmedAndTheirAlphaKept)
+{
+	EXPECT_EQ(TParticleExplosion::WarmColor(0xFFFFFFFFu), 0xFFFFFFB2u);
+	EXPECT_EQ(TParticleExplosion::WarmColor(0xFF000000u), 0xFF323232u);
+	// Red 100 -> 150; green 150 -> 185; blue 101 -> 100.5 -> 100 (half to even); alpha 0x80 stays.
+	EXPECT_EQ(TParticleExplosion::WarmColor(0x80649665u), 0x8096B964u);
+	// Blue 103 -> 101.5 -> 102 (half to even); green 5 -> 54.5 -> 54.
+	EXPECT_EQ(TParticleExplosion::WarmColor(0x01000567u), 0x01323666u);
+}
+
+TEST_F(ParticleTest, EveryVisiblePixelBecomesAParticleAtItsPlaceRowByRow)
+{
+	GameOffsetX = 3;
+	GameOffsetY = 2;
+	Keys["ParticleMinVel"] = Keys["ParticleMaxVel"] = "100";
+	Keys["ParticleGravityAcc"] = "300";
+	UseKeys();
+	// The magenta key colour is transparent in pictures; alpha 1 still makes a particle.
+	const auto picture = MakePicture(Pack, 3, 2,
+		{0xFFFFFFFFu, 0x00FFFFFFu, 0xFF000000u, 0xFFFF00FFu, 0x01000567u, 0xFF102030u});
+	Explosion.Burst(*picture, 10, 20);
+	EXPECT_FALSE(Explosion.Finished);
+	ASSERT_EQ(Explosion.Particles.size(), 4u);
+	struct TExpected {
+		double X, Y;
+		uint32_t Color;
+	};
+	const TExpected expected[] = {{13, 22, 0xFFFFFFB2u}, {15, 22, 0xFF323232u}, {14, 23, 0x01323666u},
+		{15, 23, TParticleExplosion::WarmColor(0xFF102030u)}};
+	for (size_t i = 0; i < 4; ++i) {
+		const TParticle &p = Explosion.Particles[i];
+		SCOPED_TRACE(i);
+		EXPECT_DOUBLE_EQ(p.X, expected[i].X);
+		EXPECT_DOUBLE_EQ(p.Y, expected[i].Y);
+		EXPECT_EQ(p.Color, expected[i].Color);
+		EXPECT_NEAR(std::hypot(p.VX, p.VY), 100, 1e-9);
+		EXPECT_DOUBLE_EQ(p.AY, 300);
+		EXPECT_DOUBLE_EQ(p.FallTime, 100);
+		EXPECT_DOUBLE_EQ(p.PhaseDuration, 0.1);
+	}
+
+	// A picture without a visible pixel: no particles, finished at the next frame.
+	const auto clear = MakeFilledPicture(Pack, 4, 4, 0x00FFFFFFu);
+	Explosion.Burst(*clear, 0, 0);
+	EXPECT_TRUE(Explosion.Particles.empty());
+	EXPECT_FALSE(Explosion.Finished);
+	Explosion.UpdateAndDraw();
+	EXPECT_TRUE(Explosion.Finished);
+}
+
+TEST_F(ParticleTest, ParticlesFadeThroughTenPhasesAndDieAfterTheLast)
+{
+	// Phases of 0.1 s at 0.03 s a frame: a phase ends on the fourth frame (0.12 > 0.1).
+	const auto picture = MakeFilledPicture(Pack, 1, 1, 0xFFFFFFFFu);
+	Explosion.Burst(*picture, 20, 10);
+	std::vector<int> alphas;
+	for (int frame = 0; frame < 60 && !Explosion.Finished; ++frame) {
+		Explosion.UpdateAndDraw();
+		if (!Explosion.Particles.empty() && !Explosion.Particles[0].Dead)
+			alphas.push_back(static_cast<int>(Explosion.Particles[0].Color >> 24));
+	}
+	std::vector<int> expected;
+	for (size_t phase = 0; phase < 10; ++phase)
+		for (int f = 0; f < (phase == 0 ? 3 : 4); ++f)
+			expected.push_back(ParticleFadeTable[phase]);
+	EXPECT_EQ(alphas, expected);
+	EXPECT_TRUE(Explosion.Finished);
+	EXPECT_TRUE(Explosion.Particles.empty());
+}
+
+TEST_F(ParticleTest, OnlyParticlesInsideTheGameAreaAreDrawnButAllLive)
+{
+	const auto picture = MakeFilledPicture(Pack, 1, 1, 0xFF000000u);
+	Explosion.Burst(*picture, 20, 10);
+	Explosion.UpdateAndDraw();
+	// The 2 x 2 point around (20, 10), opaque in its first phase: the warmed colour.
+	EXPECT_EQ(Device->PixelAt(20, 10) & 0xFFFFFFu, 0x323232u);
+
+	Device->Backend().Clear(0xFF000000u);
+	GameWidth = 19; // the particle is now right of the game area
+	for (int frame = 0; frame < 30; ++frame)
+		Explosion.UpdateAndDraw();
+	EXPECT_EQ(Device->PixelAt(20, 10) & 0xFFFFFFu, 0u);
+	EXPECT_FALSE(Explosion.Finished);
+	for (int frame = 0; frame < 30; ++frame)
+		Explosion.UpdateAndDraw();
+	EXPECT_TRUE(Explosion.Finished);
+}
+
+TEST_F(ParticleTest, FireworkBrightnessGrowsWithSpeedAndParticlesFallAfterTheFallTime)
+{
+	FrameTime = 0.01;
+	GameOffsetX = 7;
+	Explosion.Firework(0xFF20FF20u, 100, 50);
+	ASSERT_EQ(Explosion.Particles.size(), 60u);
+	for (const TParticle &p : Explosion.Particles) {
+		EXPECT_DOUBLE_EQ(p.X, 107);
+		EXPECT_DOUBLE_EQ(p.Y, 50);
+		const double v = std::hypot(p.VX, p.VY);
+		EXPECT_NEAR(p.AlphaScale, std::pow((v - 80) / 180, 2), 1e-9);
+		// The acceleration brakes: it points against the motion.
+		EXPECT_LE(p.AX * p.VX + p.AY * p.VY, 0);
+		EXPECT_EQ(p.Color, 0xFF20FF20u);
+	}
+	for (int frame = 0; frame < 50; ++frame)
+		Explosion.UpdateAndDraw();
+	for (const TParticle &p : Explosion.Particles)
+		EXPECT_FALSE(p.Falling);
+	// From then on they fall, faster and faster, without sideways motion (also on the frames after the
+	// first, although they start slower than the 20 pixels a second below which drifting particles stop).
+	std::vector<double> speeds;
+	for (int frame = 0; frame < 10; ++frame) {
+		Explosion.UpdateAndDraw();
+		for (const TParticle &p : Explosion.Particles) {
+			ASSERT_TRUE(p.Falling);
+			EXPECT_EQ(p.VX, 0);
+			EXPECT_GE(p.AY, 100);
+			EXPECT_LT(p.AY, 200);
+		}
+		speeds.push_back(Explosion.Particles[0].VY);
+	}
+	EXPECT_GT(speeds.back() - speeds.front(), 9 * 100 * FrameTime - 1e-9);
+
+	// Equal speeds would divide by zero in the brightness: refused.
+	Keys["FireWorkParticleMaxVel"] = "80";
+	UseKeys();
+	EXPECT_THROW(Explosion.Firework(0xFF20FF20u, 100, 50), EGameError);
+}
+
+TEST_F(ParticleTest, ExplodeBurstsWhatTheFigureShowsAtItsPlace)
+{
+	TSpritePool pool(true);
+	auto sequence = std::make_unique<TSequence>("characters/blob", true);
+	sequence->AddFrame(MakeFilledPicture(Pack, 4, 2, 0xFF000000u));
+	sequence->AddFrame(MakeFilledPicture(Pack, 4, 2, 0xFFFFFFFFu));
+	pool.AddSequence("test", std::move(sequence));
+	SpritePool = &pool;
+
+	TAnimation figure;
+	TKey &key = figure.LastKey();
+	key.SetSprite("characters/blob");
+	key.Align = 5; // anchored at its centre
+	key.X = 30;
+	key.Y = 20;
+	key.Frame = 1;
+	Explosion.Explode(figure);
+	ASSERT_EQ(Explosion.Particles.size(), 8u);
+	EXPECT_DOUBLE_EQ(Explosion.Particles[0].X, 28);
+	EXPECT_DOUBLE_EQ(Explosion.Particles[0].Y, 19);
+	EXPECT_EQ(Explosion.Particles[0].Color, 0xFFFFFFB2u);
+
+	// A figure without a picture leaves the running explosion as it was.
+	TAnimation empty;
+	Explosion.Explode(empty);
+	EXPECT_EQ(Explosion.Particles.size(), 8u);
+	EXPECT_FALSE(Explosion.Finished);
+}
+
+} // namespace
+} // namespace vantero::particletest
