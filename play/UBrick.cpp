@@ -143,8 +143,13 @@ void TBrick::Remove()
 
 void TBrick::Crack(double Delay)
 {
+	// A brick already breaking up finishes the picture it shows: played again it would rise from its own dust.
 	if (BrickState == bsGone || BrickState == bsCracking)
 		return;
+	if (BrickState == bsCrumbling) {
+		BrickState = bsCracking;
+		return;
+	}
 	BrickState = bsCracking;
 	PlayOnce("bricks/brickcrack" + TwoDigits(Variant));
 	if (Shadow) {

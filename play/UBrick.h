@@ -29,6 +29,7 @@ public:
 	// The worker has taken the brick: gone.
 	void Remove() override;
 	// Cracks once its current movement ends; the shadow stays Delay seconds, then fades in 0.3 seconds.
+	// A brick already cracking or crumbling only finishes its picture.
 	void Crack(double Delay) override;
 	bool IsNotCracking() override { return BrickState != bsCracking; }
 

@@ -168,6 +168,22 @@ TEST_F(BrickTest, CrackKeepsTheShadowForTheDelayThenFadesIt)
 	ASSERT_TRUE(RunTo(flying, bsGone, 1));
 }
 
+TEST_F(BrickTest, CrackingAgainDoesNotReplayTheBreakUp)
+{
+	// The end of a sublevel cracks every brick, also those already breaking up: their picture plays once.
+	for (const bool useful : {true, false}) {
+		TBrick brick(Screen, 400, 300, useful);
+		ASSERT_TRUE(RunTo(brick, useful ? bsLying : bsCrumbling)) << useful;
+		if (useful)
+			brick.Crack(0);
+		brick.Crack(1);
+		EXPECT_EQ(brick.GetState(), bsCracking) << useful;
+		EXPECT_FALSE(brick.IsNotCracking());
+		// Eight frames at 10 per second.
+		EXPECT_TRUE(RunTo(brick, bsGone, 0.85)) << useful;
+	}
+}
+
 TEST_F(BrickTest, MissingPicturesDoNotBreakTheBrick)
 {
 	Pool.Clear();
