@@ -1,9 +1,10 @@
 # Front door over CMake. `make run` builds and starts the game, `make test` runs every test.
+# Optional: `make install PREFIX=...`, `make package` (a Debian package in build/), `make check-install`.
 BUILD ?= build
 GAME_DIR := $(BUILD)/game
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build stage run test install clean
+.PHONY: all deps configure build stage run test install package check-install clean
 
 all: build
 
@@ -26,8 +27,19 @@ test: build
 	@cmake --build $(BUILD) --target graphics -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+PREFIX ?= $(HOME)/.local
+
 install: stage
-	cmake --install $(BUILD)
+	@cmake --build $(BUILD) --target icons -j $(JOBS)
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: stage
+	@cmake --build $(BUILD) --target icons -j $(JOBS)
+	cd $(BUILD) && cpack -G DEB
+
+check-install: stage
+	@cmake --build $(BUILD) --target icons -j $(JOBS)
+	bash tools/scripts/check-install.sh --no-build $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
