@@ -4,6 +4,7 @@
 #include "config/UConfigKeys.h"
 #include "config/UResolution.h"
 #include "config/UUtils.h"
+#include "play/UBotSite.h"
 #include "render/USpritePool.h"
 
 #include "config/UConfigPreprocessor.h"
@@ -37,21 +38,6 @@ void AddBlank(TSpritePool &pool, const std::string &name, int frames, int width,
 	pool.AddSequence("bot", std::move(sequence));
 }
 
-// A layout value from the configuration when it has it, else the 800x600 value.
-double LayoutValue(const char *key, double fallback)
-{
-	if (Config == nullptr)
-		return fallback;
-	const std::optional<std::string> text = ConfigValue(key);
-	if (!text.has_value())
-		return fallback;
-	try {
-		return ConfigStrToFloat(*text);
-	} catch (const EGameError &) {
-		return fallback;
-	}
-}
-
 } // namespace
 
 // --- Stand-ins ---
@@ -64,40 +50,15 @@ void TBotTipQueue::ShowTip(int Index, uint8_t Flags, double, double, double Arro
 	Shown.push_back(TRequest{Index, Flags, ArrowX, ArrowY, Distance});
 }
 
-double TBotConveyor::BusyTime(int SpriteNo, double X, double Y)
-{
-	const double conveyerY = LayoutValue("ConveyerY", 548);
-	const double leftBound = LayoutValue("LeftBound", 300);
-	const double rightBound = LayoutValue("RightBound", 760);
-	const double fallBound = LayoutValue(SpriteNo == 2 ? "LeftBlockFallBound2" : "LeftBlockFallBound1", 292);
-	const double carriersX = LayoutValue("GameWorkersPosForBlockCarringX", 200);
-	const double gdx = LayoutValue("GDX", 4);
-	const double boxX = X + 25;
-	const double fall = std::max(0.0, conveyerY - Y) / 400;
-	const double mechanic = 1.5 + std::abs((leftBound + rightBound) / 2 - (boxX + (SpriteNo == 1 ? 10 : 0))) / 40 + 0.4;
-	const double slide = std::max(0.0, boxX - fallBound) / 25 + 0.425;
-	const double carriers = 3.5 + (carriersX + 113 - 18) / 40 + 0.67 + 0.5;
-	const double x0 = carriersX - 20 + (SpriteNo == 2 ? -6 : gdx);
-	const double drag = 1.2 + std::ceil((x0 + 50) / 10) * 0.5;
-	return fall + mechanic + slide + carriers + drag;
-}
-
-void TBotConveyor::PushBlock(int SpriteNo, double X, double Y)
+void TBotConveyor::PushBlock(int, double, double)
 {
 	++Pushed;
-	FallLeft = std::max(0.0, LayoutValue("ConveyerY", 548) - Y) / 400;
-	BusyLeft = BusyTime(SpriteNo, X, Y);
-	if (FallLeft <= 0)
-		++Delivered;
+	++Delivered;
+	BusyLeft = BusySeconds;
 }
 
 void TBotConveyor::Advance(double Seconds)
 {
-	if (FallLeft > 0) {
-		FallLeft -= Seconds;
-		if (FallLeft <= 0)
-			++Delivered;
-	}
 	if (BusyLeft > 0)
 		BusyLeft -= Seconds;
 }
@@ -338,14 +299,14 @@ void ClickCell(TField &Field, const TCellPos &Cell)
 TBotResult PlaySubLevel(TXMLLevelType *Level, TXMLSubLevelType &SubLevel, int LevelNo, const TBotOptions &Options)
 {
 	SeedRandom(Options.Seed);
-	TBotGameScreen screen(Level, SubLevel, LevelNo);
+	const double savedFrameTime = FrameTime;
+	FrameTime = 0.01;
+	TBotSite site(*Level, SubLevel, LevelNo);
 	TBotManager manager;
-	TField field(screen, 0, manager);
+	TField field(site, 0, manager);
 	TBotResult result;
 	result.TimeLimit = Options.TimeLimit > 0 ? Options.TimeLimit : SubLevel.TimeLimit();
 	const int blocks = SubLevel.Block().Count();
-	const double savedFrameTime = FrameTime;
-	FrameTime = 0.01;
 	field.Start();
 	double clock = 0;
 	double idleFor = 0;
@@ -356,14 +317,19 @@ TBotResult PlaySubLevel(TXMLLevelType *Level, TXMLSubLevelType &SubLevel, int Le
 	while (clock < result.TimeLimit) {
 		const uint8_t before = field.State;
 		const size_t queued = field.SpecialsQueue.size();
+		// The game screen's frame: the board, then the site, then the flow's checks.
 		field.Update();
-		screen.Conveyor.Advance(FrameTime);
+		site.Frame();
 		clock += FrameTime;
 		if (before == fsCheck && field.State == fsRemoving)
 			++result.Cascades;
 		if (queued > 0 && field.SpecialsQueue.empty() && field.State == fsGravity)
 			result.BonusesMade += static_cast<int>(queued);
-		if (field.AllCleared() && screen.Conveyor.Delivered + field.BoxesInBottomRow() >= blocks) {
+		if (site.EndState == esLost) {
+			result.WorkersGone = true;
+			break;
+		}
+		if (field.AllCleared() && site.Conveyor.DeliveredCount() + field.BoxesInBottomRow() >= blocks) {
 			result.Won = true;
 			break;
 		}
@@ -390,10 +356,14 @@ TBotResult PlaySubLevel(TXMLLevelType *Level, TXMLSubLevelType &SubLevel, int Le
 	}
 	result.Seconds = clock;
 	result.AllCleared = field.AllCleared();
-	result.AllBoxesOut = screen.Conveyor.Delivered + field.BoxesInBottomRow() >= blocks;
-	result.Points = screen.Score;
+	result.AllBoxesOut = site.Conveyor.DeliveredCount() + field.BoxesInBottomRow() >= blocks;
+	result.Points = site.Score;
 	result.ClearedFraction = field.ClearedFraction();
-	for (const int message : screen.Messages) {
+	result.BoxesDelivered = site.Conveyor.DeliveredCount();
+	result.WorkersLeft = site.WorkersLeft;
+	result.Collapses = site.Collapses;
+	result.BricksThrown = site.Crew.BricksThrown;
+	for (const int message : site.Messages) {
 		if (message == 0)
 			++result.SuperBonuses;
 		if (message == 2)

@@ -110,14 +110,8 @@ public:
 	TBotPlayer Player;
 };
 
-// The conveyor as the bot sees it: busy for as long as the real one would be with a box.
-// Estimate per box (800x600 layout values, read from the configuration when it has them):
-//   fall to "ConveyerY" at 400 px/s; the mechanic finishing his errand (1.5 s) and walking from the
-//   middle of his range to the box at 40 px/s plus 0.4 s of start/stop frames; the push along the belt
-//   to "LeftBlockFallBound" at 25 px/s and the tip-over (0.425 s); three carriers waiting 3.5 s at the
-//   edge, then walking to "GameWorkersPosForBlockCarringX" + 113 - 18 at 40 px/s with 0.67 s of
-//   start/stop frames and a 0.5 s turn; the drag (1.2 s, then 0.5 s per 10 px until x < -50).
-// The box counts as delivered when it lands on the belt, as with the real conveyor.
+// The conveyor of the board's tests: takes every box at once (it counts as delivered) and is then
+// busy for BusySeconds of Advance; ForceBusy holds it busy. The bot plays on the real site instead.
 class TBotConveyor : public IBlockCarrying {
 public:
 	void Reset() override { Delivered = 0; }
@@ -125,20 +119,18 @@ public:
 	uint8_t IsBusy() override { return ForceBusy || BusyLeft > 0 ? 1 : 0; }
 	void PushBlock(int SpriteNo, double X, double Y) override;
 	void UpdateAndSort(TAnimationSorter &) override {}
-	// Advances the stand-in by Seconds.
+	// Advances the conveyor's clock by Seconds.
 	void Advance(double Seconds);
-	// The estimated seconds of a box from the board position (X, Y) until the conveyor is free again.
-	static double BusyTime(int SpriteNo, double X, double Y);
 
 	int Delivered = 0;
 	int Pushed = 0;
-	double FallLeft = 0;
+	double BusySeconds = 20;
 	double BusyLeft = 0;
 	// Tests hold the conveyor busy with this.
 	bool ForceBusy = false;
 };
 
-// A game screen that holds one sublevel; it counts bricks and messages and keeps the score.
+// A game screen for the board's tests that holds one sublevel; it counts bricks and messages and keeps the score.
 class TBotGameScreen : public IGameScreen {
 public:
 	TBotGameScreen(TXMLLevelType *Level, TXMLSubLevelType &SubLevel, int LevelNo);
@@ -207,6 +199,8 @@ struct TBotOptions {
 
 struct TBotResult {
 	bool Won = false;
+	// Lost because every worker had gone home (message 4).
+	bool WorkersGone = false;
 	bool AllCleared = false;
 	bool AllBoxesOut = false;
 	double Seconds = 0;
@@ -218,9 +212,16 @@ struct TBotResult {
 	double Points = 0;
 	double TimeLimit = 0;
 	double ClearedFraction = 0;
+	// The site: boxes that landed on the conveyor, workers that walked off for want of bricks, workers
+	// floored by a heavy stone, bricks thrown.
+	int BoxesDelivered = 0;
+	int WorkersLeft = 0;
+	int Collapses = 0;
+	int BricksThrown = 0;
 };
 
-// Plays one sublevel from the start until it is won or its time is up.
+// Plays one sublevel on the real site (board, conveyor, mechanic, workers, bricks) from the start until
+// it is won, its time is up or every worker has gone. The pool needs the board's and the site's pictures.
 TBotResult PlaySubLevel(TXMLLevelType *Level, TXMLSubLevelType &SubLevel, int LevelNo, const TBotOptions &Options);
 
 // The move the policy picks on an idle board; false when it sees none.

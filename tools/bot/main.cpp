@@ -7,6 +7,7 @@
 #include "config/UResolution.h"
 #include "config/UUtils.h"
 #include "play/UBoardBot.h"
+#include "play/UBotSite.h"
 #include "render/USpritePool.h"
 
 #include <cstdio>
@@ -24,8 +25,11 @@ const char *const Usage =
 	"Plays every sublevel of the game data (7 monuments x 3 passes x 7 sublevels) on the real board with\n"
 	"a fixed frame time of 0.01 s, clicking the two cells of each move as a person would, and reports per\n"
 	"sublevel: won (all tiles cleared and all boxes out) within the TimeLimit, seconds of play, moves,\n"
-	"cascades, bonuses made, super bonuses, reshuffles, points; then a summary per monument and pass.\n"
-	"The conveyor is a stand-in that stays busy as long as the real one would with a box.\n"
+	"cascades, bonuses made, super bonuses, reshuffles, points, and of the site: bricks thrown, boxes\n"
+	"delivered, workers that went home, workers floored by a stone; then a summary per monument and pass.\n"
+	"The board plays on the real site: the conveyor, the mechanic, the carriers, the workers and the\n"
+	"bricks; a sublevel is lost when every worker has gone home (won column \"gone\"). Medics that fetch\n"
+	"a floored worker are timed stand-ins; there is no hawker, so tired workers wander.\n"
 	"\n"
 	"Options:\n"
 	"  --data DIR        configuration source folder with Config.xml (default: the source tree's data/)\n"
@@ -54,6 +58,11 @@ struct TTotals {
 	int Reshuffles = 0;
 	double Points = 0;
 	double WorstMargin = 1e9;
+	int Bricks = 0;
+	int Boxes = 0;
+	int Left = 0;
+	int Collapses = 0;
+	int Gone = 0;
 };
 
 } // namespace
@@ -125,12 +134,13 @@ int main(int argc, char **argv)
 	}
 	TSpritePool pool(true);
 	AddBoardSequences(pool, CellSize, 2);
+	AddSiteSequences(pool);
 	SpritePool = &pool;
 
 	TTotals summary[7][3];
 	bool allWon = true;
-	std::printf("%-8s %5s %4s %5s %7s %7s %5s %5s %5s %5s %4s %8s %6s\n", "sublevel", "won", "clr", "boxes", "seconds",
-		"limit", "moves", "casc", "bonus", "super", "resh", "points", "clear%");
+	std::printf("%-8s %5s %4s %5s %7s %7s %5s %5s %5s %5s %4s %8s %6s %6s %5s %4s %5s\n", "sublevel", "won", "clr", "boxes",
+		"seconds", "limit", "moves", "casc", "bonus", "super", "resh", "points", "clear%", "bricks", "deliv", "left", "floor");
 	const int levels = Config->Level().Count();
 	for (int l = 0; l < levels; ++l) {
 		if (onlyLevel != 0 && onlyLevel != l + 1)
@@ -157,10 +167,12 @@ int main(int argc, char **argv)
 					const double limit = subLevel.TimeLimit();
 					const bool inTime = r.Won && r.Seconds <= limit;
 					allWon = allWon && inTime;
-					std::printf("%d.%d.%d%s %5s %4s %5s %7.2f %7.0f %5d %5d %5d %5d %4d %8.0f %6.1f\n", l + 1, p, s + 1,
-						runs > 1 ? ("#" + std::to_string(run)).c_str() : "   ", inTime ? "yes" : "NO",
-						r.AllCleared ? "yes" : "no", r.AllBoxesOut ? "yes" : "no", r.Seconds, limit, r.Moves, r.Cascades,
-						r.BonusesMade, r.SuperBonuses, r.Reshuffles, r.Points, 100 * r.ClearedFraction);
+					std::printf("%d.%d.%d%s %5s %4s %5s %7.2f %7.0f %5d %5d %5d %5d %4d %8.0f %6.1f %6d %5d %4d %5d\n", l + 1, p,
+						s + 1, runs > 1 ? ("#" + std::to_string(run)).c_str() : "   ",
+						inTime ? "yes" : (r.WorkersGone ? "gone" : "NO"), r.AllCleared ? "yes" : "no",
+						r.AllBoxesOut ? "yes" : "no", r.Seconds, limit, r.Moves, r.Cascades, r.BonusesMade, r.SuperBonuses,
+						r.Reshuffles, r.Points, 100 * r.ClearedFraction, r.BricksThrown, r.BoxesDelivered, r.WorkersLeft,
+						r.Collapses);
 					TTotals &t = summary[l][p];
 					++t.Played;
 					t.Won += inTime ? 1 : 0;
@@ -173,21 +185,27 @@ int main(int argc, char **argv)
 					t.Reshuffles += r.Reshuffles;
 					t.Points += r.Points;
 					t.WorstMargin = std::min(t.WorstMargin, limit - r.Seconds);
+					t.Bricks += r.BricksThrown;
+					t.Boxes += r.BoxesDelivered;
+					t.Left += r.WorkersLeft;
+					t.Collapses += r.Collapses;
+					t.Gone += r.WorkersGone ? 1 : 0;
 				}
 			}
 		}
 	}
 
 	std::printf("\nSummary per monument and pass (sums over the sublevels; margin = least TimeLimit - seconds):\n");
-	std::printf("%-9s %7s %8s %8s %6s %6s %6s %6s %5s %9s %7s\n", "mon.pass", "won", "seconds", "limits", "moves", "casc",
-		"bonus", "super", "resh", "points", "margin");
+	std::printf("%-9s %7s %8s %8s %6s %6s %6s %6s %5s %9s %7s %6s %5s %4s %5s %4s\n", "mon.pass", "won", "seconds", "limits",
+		"moves", "casc", "bonus", "super", "resh", "points", "margin", "bricks", "deliv", "left", "floor", "gone");
 	for (int l = 0; l < 7; ++l)
 		for (int p = 0; p < 3; ++p) {
 			const TTotals &t = summary[l][p];
 			if (t.Played == 0)
 				continue;
-			std::printf("%d.%d       %3d/%-3d %8.1f %8.0f %6d %6d %6d %6d %5d %9.0f %7.1f\n", l + 1, p, t.Won, t.Played,
-				t.Seconds, t.Limit, t.Moves, t.Cascades, t.Bonuses, t.Super, t.Reshuffles, t.Points, t.WorstMargin);
+			std::printf("%d.%d       %3d/%-3d %8.1f %8.0f %6d %6d %6d %6d %5d %9.0f %7.1f %6d %5d %4d %5d %4d\n", l + 1, p, t.Won,
+				t.Played, t.Seconds, t.Limit, t.Moves, t.Cascades, t.Bonuses, t.Super, t.Reshuffles, t.Points, t.WorstMargin,
+				t.Bricks, t.Boxes, t.Left, t.Collapses, t.Gone);
 		}
 	SpritePool = nullptr;
 	FreeConfig();
