@@ -36,7 +36,9 @@ struct TBenchBoard {
 			"EasterEggOriginalElement=\"11\" EasterEggNewElement=\"18\" ExplodedSpecialsForEasterEgg=\"4\" "
 			"PointsForCombinationOfThree=\"30\" PointsForCombinationOfFour=\"60\" PointsForCombinationOfFive=\"100\" "
 			"PointsForCombinationOfSix=\"150\" PointsForCombinationOfSeven=\"200\" PointsForSpecial1=\"50\" "
-			"PointsForSpecial2=\"100\" PointsForSpecial3=\"300\"><Level><Pass><SubLevel TimeLimit=\"100\">"
+			"PointsForSpecial2=\"100\" PointsForSpecial3=\"300\" ParticleMinVel=\"60\" ParticleMaxVel=\"220\" "
+			"ParticleMinAcc=\"20\" ParticleMaxAcc=\"80\" ParticleGravityAcc=\"300\" ParticleMinTime=\"1,0\" "
+			"ParticleMaxTime=\"1,6\"><Level><Pass><SubLevel TimeLimit=\"100\">"
 			+ elements + "<Field SolidCellsByDefault=\"0\">" + field + "</Field></SubLevel></Pass></Level></Vantero>";
 		Document.load_string(xml.c_str());
 		Root = GetVantero(Document);
