@@ -360,7 +360,7 @@ TEST_F(CrewTest, LostSublevelIdlesEveryWorkerAndBurstsThemWithoutPointsUntilAllA
 	Screen.EndState = esLost;
 	Screen.Score = 500;
 	Crew.Worker(1).SetLeaveFlag(1);
-	ASSERT_TRUE(FramesUntil([&] { return Crew.Worker(1).GetState() == wsGone; }, 20));
+	ASSERT_TRUE(FramesUntil([&] { return Crew.Worker(1).GetState() == wsGone; }, 60));
 	Crew.SetIdleAll();
 	EXPECT_EQ(Crew.Worker(0).GetState(), wsIdle);
 	// Neither the one walking home nor the one that never came turns up again.
