@@ -99,7 +99,9 @@ void TWorker::BeforeRender()
 		SubFrameTime(TireTime);
 	if (IsFinished()) {
 		Finished();
-		if (DevFlag6) {
+		// Only a worker that is free to go takes the developer's order: one waiting, gone, carrying
+		// for the conveyor or lying collapsed for the medics would waste it or break their errand.
+		if (DevFlag6 && State == wsIdle) {
 			DevFlag6 = false;
 			Leave();
 			State = wsGone;
@@ -264,8 +266,8 @@ void TWorker::Eat()
 		return;
 	}
 	State = wsEating;
-	const IHawker *hawker = Screen.GetHawker();
-	const double hawkerX = hawker != nullptr ? const_cast<IHawker *>(hawker)->GetCurrent().X : -1000;
+	IHawker *const hawker = Screen.GetHawker();
+	const double hawkerX = hawker != nullptr ? hawker->GetCurrent().X : -1000;
 	const double low = 100;
 	const double high = GameWidth - 200;
 	double x = RandomReal(low, high);

@@ -206,10 +206,23 @@ TEST_F(WorkersTest, LeaveRequestSendsAnIdleWorkerOffTheRightEdgeAndTheDeveloperF
 	EXPECT_TRUE(RunUntil([&] { return w.IsFinished(); }, {&w}, 120));
 	EXPECT_EQ(other.GetState(), wsIdle);
 
+	// The developer's order goes to a worker free to leave: not to one waiting to arrive, nor to one
+	// lying under a stone (the medics' Recover would then fail).
+	TWorker waiting(Screen);
+	Use("1");
+	TWorker &floored = IdleWorker(400);
+	TFakeBrick stone(300, 575, 4);
+	floored.CarryBrick(stone);
+	ASSERT_TRUE(RunUntil([&] { return floored.GetState() == wsCollapsed && floored.IsFinished(); }, {&floored}, 40));
 	DevFlag6 = true;
+	Run(0.02, {&waiting, &floored});
+	EXPECT_TRUE(DevFlag6);
+	EXPECT_EQ(waiting.GetState(), wsWaiting);
+	EXPECT_EQ(floored.GetState(), wsCollapsed);
 	Run(0.02, {&other});
 	EXPECT_EQ(other.GetState(), wsGone);
 	EXPECT_FALSE(DevFlag6);
+	floored.Recover();
 }
 
 TEST_F(WorkersTest, SendAwayBurstsAfterTheDelayAndAnAwardShowsThePointsWhereTheWorkerStood)
