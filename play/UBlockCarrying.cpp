@@ -48,7 +48,8 @@ void TBlockCarrying::Reset()
 
 void TBlockCarrying::SetPaused(bool Value)
 {
-	if (State != bcFree)
+	// Only a busy conveyor is paused; resuming always applies, so that it never stays frozen.
+	if (State != bcFree || !Value)
 		IBlockCarrying::SetPaused(Value);
 	for (const std::unique_ptr<TWorker> &carrier : Carriers)
 		if (carrier)

@@ -160,11 +160,12 @@ TEST_F(BlockCarryingTest, CarriersArriveAndStandAtTheirPlacesForEachSprite)
 		int SpriteNo;
 		double X[3];
 	};
-	// GameWorkersPosForBlockCarringX 100, minus 18.
-	for (const TCase &c : {TCase{1, {92, 119, 195}}, TCase{2, {89, 118, 195}}}) {
+	// GameWorkersPosForBlockCarringX 100, minus 18; a sprite number other than 2 is box 1.
+	for (const TCase &c : {TCase{1, {92, 119, 195}}, TCase{2, {89, 118, 195}}, TCase{3, {92, 119, 195}}}) {
 		SCOPED_TRACE(c.SpriteNo);
 		MakeSite();
 		Conveyor->PushBlock(c.SpriteNo, 450, 410);
+		EXPECT_EQ(Conveyor->LastKey().SpriteName, c.SpriteNo == 2 ? "elements/box02dropped" : "elements/box01dropped");
 		ASSERT_TRUE(FrameUntil([&] { return Conveyor->IsBusy() == bcCarriersComing; }, 60));
 		for (int i = 0; i < 3; ++i) {
 			TWorker &carrier = *Conveyor->Carrier(i);
