@@ -260,12 +260,6 @@ TEST_F(CrewTest, WonSublevelBurstsTheWorkersHalfASecondThenFourTenthsApartEachAd
 	Screen.Bricks.clear();
 }
 
-} // namespace
-} // namespace vantero::sitetest
-
-namespace vantero::sitetest {
-namespace {
-
 TEST_F(CrewTest, WorkerExplodeBurstsOnlyFiguresInsideTheScreenAndAlwaysStopsTheVibration)
 {
 	UseShippedData(1, 1);
@@ -292,12 +286,6 @@ TEST_F(CrewTest, WorkerExplodeBurstsOnlyFiguresInsideTheScreenAndAlwaysStopsTheV
 	}
 	VibrateHandler = nullptr;
 }
-
-} // namespace
-} // namespace vantero::sitetest
-
-namespace vantero::sitetest {
-namespace {
 
 TEST_F(CrewTest, WorkersFetchRealThrownBricksStandingBesideThemAndCarryThemOff)
 {
@@ -337,12 +325,6 @@ TEST_F(CrewTest, WorkersFetchRealThrownBricksStandingBesideThemAndCarryThemOff)
 	EXPECT_EQ(Crew.BricksThrown, 2);
 	Screen.Bricks.clear();
 }
-
-} // namespace
-} // namespace vantero::sitetest
-
-namespace vantero::sitetest {
-namespace {
 
 TEST_F(CrewTest, LostSublevelIdlesEveryWorkerAndBurstsThemWithoutPointsUntilAllAreGone)
 {
