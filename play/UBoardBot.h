@@ -1,8 +1,8 @@
 #pragma once
-// A headless player for the board: stand-ins for the game screen, the manager, the player and
-// the conveyor, a sprite pool of blank sequences named like the game's, and the bot that reads the
-// board, picks a move, clicks the two cells like a person and lets the board run frame by frame.
-// Shared by the board tests and tools/bot.
+// A headless player for the board: stand-ins for the manager and the player, a board-only game screen
+// and conveyor for the board's tests, a sprite pool of blank sequences named like the game's, and the
+// bot that reads the board, picks a move, clicks the two cells like a person and lets the board and
+// the real building site (play/UBotSite.h) run frame by frame. Shared by the board tests and tools/bot.
 
 #include "game/IManager.h"
 #include "play/IBlockCarrying.h"
