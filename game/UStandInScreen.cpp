@@ -345,15 +345,18 @@ TGStandInGameScreen::TGStandInGameScreen(IManager &Manager, const TGameStart &Va
 	Lines = {std::string(Start.FreePlay ? "free play" : "campaign") + ", monument " + std::to_string(Start.Level)
 			+ ", sublevel " + std::to_string(Start.SubLevel),
 		"lives " + std::to_string(Start.Lives) + ", score " + std::to_string(RoundHalfEven(Start.Score)),
-		"h: help, escape: main menu"};
+		"h: help, t: next tip, escape: main menu"};
 }
 
 void TGStandInGameScreen::KeyPressed(TGMessage &Message)
 {
-	if (Message.Data != 'H' || Message.Shift != 0)
+	if ((Message.Data != 'H' && Message.Data != 'T') || Message.Shift != 0)
 		return;
 	Consume(Message);
-	Manager.ShowHelp(true);
+	if (Message.Data == 'H')
+		Manager.ShowHelp(true);
+	else
+		Manager.ShowNextTip();
 }
 
 } // namespace vantero

@@ -177,7 +177,7 @@ public:
 	const TGameStart &GetStart() const { return Start; }
 
 protected:
-	// "H" opens the help from the game.
+	// "H" opens the help from the game, "T" shows the next tip.
 	void KeyPressed(TGMessage &Message) override;
 
 private:
