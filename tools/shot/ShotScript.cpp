@@ -12,7 +12,7 @@ namespace {
 const std::map<std::string, size_t> &Arity()
 {
 	static const std::map<std::string, size_t> arity{
-		{"wait", 1}, {"loaded", 0}, {"move", 2}, {"click", 2}, {"key", 1}, {"save", 1}, {"stage", 0}};
+		{"wait", 1}, {"loaded", 0}, {"move", 2}, {"click", 2}, {"down", 2}, {"up", 2}, {"key", 1}, {"save", 1}, {"stage", 0}};
 	return arity;
 }
 
@@ -55,7 +55,8 @@ std::vector<TShotCommand> ParseShotScript(const std::string &text)
 		if (command.Arguments.size() != known->second)
 			throw std::runtime_error("line " + std::to_string(number) + ": \"" + command.Verb + "\" takes "
 				+ std::to_string(known->second) + " argument(s)");
-		const bool numeric = command.Verb == "wait" || command.Verb == "move" || command.Verb == "click";
+		const bool numeric = command.Verb == "wait" || command.Verb == "move" || command.Verb == "click"
+			|| command.Verb == "down" || command.Verb == "up";
 		for (const std::string &argument : command.Arguments)
 			if (numeric && !IsNumber(argument))
 				throw std::runtime_error("line " + std::to_string(number) + ": \"" + argument + "\" is not a number");

@@ -37,7 +37,8 @@ void PrintHelp()
 				 "  --script FILE     read the commands from FILE\n"
 				 "  -e COMMANDS       commands separated by ';'\n"
 				 "  -h, --help        this text\n\n"
-				 "commands: wait N | loaded | move X Y | click X Y | key NAME | save FILE.png | stage\n"
+				 "commands: wait N | loaded | move X Y | click X Y | down X Y | up X Y | key NAME | save FILE.png | stage\n"
+				 "  (down and up press and release the left button there: down, move, up drags)\n"
 				 "  (stage prints the main form's stage number: 5 loaded, 6 leaving the loading screen, 7 running)\n";
 }
 
@@ -152,6 +153,14 @@ int main(int argc, char **argv)
 			form.OnMouseMove(x, y);
 			form.OnMouseDown(platform::TMouseButton::Left, x, y);
 			form.OnMouseUp(platform::TMouseButton::Left, x, y);
+		} else if (command.Verb == "down" || command.Verb == "up") {
+			const int x = std::stoi(command.Arguments[0]);
+			const int y = std::stoi(command.Arguments[1]);
+			form.OnMouseMove(x, y);
+			if (command.Verb == "down")
+				form.OnMouseDown(platform::TMouseButton::Left, x, y);
+			else
+				form.OnMouseUp(platform::TMouseButton::Left, x, y);
 		} else if (command.Verb == "key") {
 			const int key = shot::ShotKeyCode(command.Arguments[0]);
 			if (key == 0) {
