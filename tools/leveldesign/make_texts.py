@@ -197,12 +197,14 @@ def elements():
                    "center", "center"))
     E.append(fixed("ExitText", "rel", 25, 35, 251, 70, BODY,
                    "Put down your tools and leave?", "center", "center"))
-    E.append(fixed("ResolutionTitle", "rel", 25, 18, 251, 30, BODY, "Screen layout", "center"))
-    E.append(fixed("ChangeResolutionText", "rel", 25, 45, 251, 35, SMALL,
+    # Layout dialog: the title clear of the frame; the setting centred between the arrows
+    # (left arrow ends at +85, right arrow starts at +272, both 28 high from +82)
+    E.append(fixed("ResolutionTitle", "rel", 25, 24, 251, 30, BODY, "Screen layout", "center"))
+    E.append(fixed("ChangeResolutionText", "rel", 25, 52, 251, 30, SMALL,
                    "Takes effect at the next start.", "center"))
-    E.append(fixed("Resolution0", "rel", 80, 84, 141, 36, SMALL, "800 x 600 only", "center", "center"))
-    E.append(fixed("Resolution1", "rel", 80, 84, 141, 36, SMALL, "Wide screen allowed", "center", "center"))
-    E.append(fixed("Resolution2", "rel", 80, 84, 141, 36, SMALL, "Best for this screen", "center", "center"))
+    E.append(fixed("Resolution0", "rel", 88, 78, 182, 36, SMALL, "800 x 600 only", "center", "center"))
+    E.append(fixed("Resolution1", "rel", 88, 78, 182, 36, SMALL, "Wide screen allowed", "center", "center"))
+    E.append(fixed("Resolution2", "rel", 88, 78, 182, 36, SMALL, "Best for this screen", "center", "center"))
     E.append(fixed("ChangeResolutionText1", "rel", 25, 35, 251, 80, BODY,
                    "Keep playing in full screen?", "center", "center"))
     E.append(fixed("ChangeResolutionText2", "rel", 25, 120, 251, 40, SMALL,
