@@ -2,14 +2,16 @@
 # The clean install check: installs the built game into a temporary prefix and uses it as a
 # person on a fresh desktop would, with temporary XDG folders and nothing of the build tree on the
 # path. Or, with --package, builds the Debian package, installs it with apt, starts its launcher
-# and removes it again.
+# and removes it again; with --clean-debian, does that in a minimal Debian made for the check
+# (debootstrap of this machine's release), as a user who cannot write to the game folder.
 #
-#   tools/scripts/check-install.sh [--no-build] [--keep] [--package] [BUILD_DIR]
+#   tools/scripts/check-install.sh [--no-build] [--keep] [--package | --clean-debian] [BUILD_DIR]
 #
 #   --no-build  use the build as it is (the targets stage and icons must be built, and Ostrelin
 #               for its part of the check)
 #   --keep      keep the temporary folder (screenshots, install tree, logs) and print where it is
 #   --package   check the Debian package instead of the install tree (needs root or sudo)
+#   --clean-debian  check the Debian package on a fresh minimal Debian (needs root; a few minutes)
 #
 # The screenshots of the splash and of the loading screen are written to the temporary folder; the
 # check only tells that they show a picture, so look at them. Exit status 0 when every step passed.
@@ -24,8 +26,9 @@ for arg in "$@"; do
 	--no-build) build_first=0 ;;
 	--keep) keep=1 ;;
 	--package) package=1 ;;
+	--clean-debian) package=2 ;;
 	--help | -h)
-		sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
+		sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
 		exit 0
 		;;
 	-*)
@@ -54,6 +57,7 @@ sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 # The tools the check itself uses, installed from Debian's packages when missing.
 tools=(xvfb xauth xdotool imagemagick desktop-file-utils appstream xdg-utils)
+[ "$package" -eq 2 ] && tools+=(debootstrap)
 missing=()
 for p in "${tools[@]}"; do
 	dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -65,14 +69,23 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 work=$(mktemp -d /tmp/vantero-install-check.XXXXXX)
+chroot_dir="$work/debian"
 cleanup() {
-	if [ "$keep" -eq 1 ]; then echo "kept: $work"; else rm -rf "$work"; fi
+	# Never delete through a mount that is still there.
+	[ -d "$chroot_dir/proc" ] && umount "$chroot_dir/proc" 2>/dev/null
+	if [ -d "$chroot_dir/proc" ] && mountpoint -q "$chroot_dir/proc"; then
+		echo "check-install: $chroot_dir/proc is still mounted; left $work in place" >&2
+	elif [ "$keep" -eq 1 ]; then
+		echo "kept: $work"
+	else
+		rm -rf "$work"
+	fi
 }
 trap cleanup EXIT
 
 if [ "$build_first" -eq 1 ]; then
 	targets=(VanteroVista Tolvane stage icons)
-	grep -q '^Ostrelin:' <(cmake --build "$build_dir" --target help 2>/dev/null | sed 's/: .*/:/') && targets+=(Ostrelin)
+	compgen -G "$source_dir/setup/*.cpp" >/dev/null && targets+=(Ostrelin)
 	cmake --build "$build_dir" --target "${targets[@]}" >"$work/build.log" 2>&1 ||
 		{ tail -30 "$work/build.log"; echo "check-install: the build failed" >&2; exit 1; }
 fi
@@ -197,7 +210,7 @@ if [ "$package" -eq 0 ]; then
 	else
 		fail "Ostrelin was not installed (build the Ostrelin target)"
 	fi
-else
+elif [ "$package" -eq 1 ]; then
 	(cd "$build_dir" && cpack -G DEB) >"$work/cpack.log" 2>&1
 	deb=$(ls -t "$build_dir"/vantero-vista_*.deb 2>/dev/null | head -1)
 	check "cpack built the Debian package" test -n "$deb"
@@ -219,6 +232,64 @@ else
 	check "the game wrote nothing into /usr/share/vantero-vista" diff -q "$work/before.txt" "$work/after.txt"
 	check "apt-get removes the package" env DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get remove -y -qq vantero-vista
 	check "nothing of the package is left" test ! -e /usr/share/vantero-vista -a ! -e /usr/bin/vantero-vista
+else
+	[ "$(id -u)" -eq 0 ] || { echo "check-install: --clean-debian needs root" >&2; exit 2; }
+	(cd "$build_dir" && cpack -G DEB) >"$work/cpack.log" 2>&1
+	deb=$(ls -t "$build_dir"/vantero-vista_*.deb 2>/dev/null | head -1)
+	check "cpack built the Debian package" test -n "$deb"
+	[ -n "$deb" ] || { tail -20 "$work/cpack.log"; echo "check-install: $passed passed, $failed failed"; exit 1; }
+	release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+	echo "     making a minimal Debian $release in $chroot_dir (a few minutes)"
+	check "debootstrap made a minimal Debian $release" debootstrap --variant=minbase "$release" "$chroot_dir"
+	[ -x "$chroot_dir/usr/bin/apt-get" ] || { echo "check-install: $passed passed, $failed failed"; exit 1; }
+	mount -t proc proc "$chroot_dir/proc"
+	cp /etc/resolv.conf "$chroot_dir/etc/" 2>/dev/null
+	cp "$deb" "$chroot_dir/tmp/"
+	in_debian() { chroot "$chroot_dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
+	in_debian apt-get update -qq >"$work/apt-update.log" 2>&1
+	# Without recommends: the package's own dependencies must be enough for every library it links.
+	check "apt-get installs the package on the fresh system, without recommends" \
+		in_debian apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")"
+	check "every library of the game and of Ostrelin is found" \
+		in_debian sh -c '! ldd /usr/share/vantero-vista/VanteroVista /usr/bin/Ostrelin | grep "not found"'
+	# A person's machine has a display, an OpenGL driver and the opener; the check adds its tools.
+	check "the recommended packages and the check's tools install" \
+		in_debian apt-get install -y -qq --no-install-recommends libgl1 xdg-utils xvfb xauth xdotool imagemagick
+	check "a player account" in_debian useradd -m player
+	player="$chroot_dir/home/player"
+	cat >"$player/run.sh" <<'EOF'
+#!/bin/sh
+cd "$HOME"
+vantero-vista >game.log 2>&1 &
+game=$!
+for i in $(seq 1 50); do
+	sleep 0.2
+	import -window root splash.png
+	[ "$(convert splash.png -format %k info:)" -gt 200 ] && break
+done
+for i in $(seq 1 600); do ls "$XDG_CACHE_HOME/Vantero Vista/"*.pak >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 1
+import -window root loading.png
+xdotool search --classname VanteroVista >window.txt
+kill -TERM $game
+wait $game
+EOF
+	chmod 755 "$player/run.sh"
+	chroot --userspec=player:player "$chroot_dir" env -i HOME=/home/player PATH=/usr/bin:/bin LANG=C.UTF-8 \
+		XDG_CONFIG_HOME=/home/player/.config XDG_CACHE_HOME=/home/player/.cache XDG_RUNTIME_DIR=/home/player \
+		SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" /home/player/run.sh
+	check "the player's game started and closed with status 0 on SIGTERM" test $? -eq 0
+	check "a window of class VanteroVista was open" test -s "$player/window.txt"
+	for shot in splash loading; do
+		colours=$(convert "$player/$shot.png" -format %k info: 2>/dev/null || echo 0)
+		[ "${colours:-0}" -gt 200 ] && pass "the $shot screenshot shows a picture ($colours colours): $player/$shot.png" ||
+			fail "the $shot screenshot is blank ($colours colours)"
+	done
+	check "the player's settings and bundle cache are in their XDG folders" \
+		test -n "$(find "$player/.config/Vantero Vista" -type f 2>/dev/null)" -a -n "$(find "$player/.cache/Vantero Vista" -name '*.pak' 2>/dev/null)"
+	check "apt-get removes the package" in_debian apt-get remove -y -qq vantero-vista
+	check "nothing of the package is left" test ! -e "$chroot_dir/usr/share/vantero-vista" -a ! -e "$chroot_dir/usr/bin/vantero-vista"
+	umount "$chroot_dir/proc"
 fi
 
 echo "check-install: $passed passed, $failed failed"
