@@ -25,7 +25,7 @@ namespace vantero {
 namespace {
 
 // The menu buttons in the order of their descriptions (the free-play button has two: 2 and 3).
-const std::array<const char *, 8> DescribedButtons = {
+const std::array<const char *, 8> DescriptionButtonNames = {
 	"bt_start", "bt_play_any", "", "bt_player", "bt_options", "bt_help", "bt_scores", "bt_exit"};
 
 // Number of little workers in the menu's picture.
@@ -217,8 +217,9 @@ void TGMainMenuScreen::OnButtonEnter(TGWidget &Button)
 	}
 	ShowSubtext = true;
 	HoveredButton = 0;
-	for (size_t i = 0; i < DescribedButtons.size(); ++i)
-		if (DescribedButtons[i][0] != '\0' && Button.Name == DescribedButtons[i]) {
+	DescribedButton = &Button;
+	for (size_t i = 0; i < DescriptionButtonNames.size(); ++i)
+		if (DescriptionButtonNames[i][0] != '\0' && Button.Name == DescriptionButtonNames[i]) {
 			HoveredButton = static_cast<int>(i) + 1;
 			break;
 		}
@@ -229,8 +230,13 @@ void TGMainMenuScreen::OnButtonEnter(TGWidget &Button)
 	}
 }
 
-void TGMainMenuScreen::OnButtonLeave(TGWidget &)
+void TGMainMenuScreen::OnButtonLeave(TGWidget &Button)
 {
+	// A button left late (it was hovered when a dialog took the pointer) must not take away the
+	// description of the button that is under the pointer now.
+	if (DescribedButton != nullptr && DescribedButton != &Button)
+		return;
+	DescribedButton = nullptr;
 	ShowSubtext = false;
 	HoveredButton = 0;
 }

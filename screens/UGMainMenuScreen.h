@@ -117,6 +117,8 @@ private:
 	// The description shown and whether a menu button is hovered or focused.
 	int HoveredButton = 0;
 	bool ShowSubtext = false;
+	// The button whose description shows (null: none); only its leave hides the description.
+	TGWidget *DescribedButton = nullptr;
 	// The controller name entry is open on behalf of the menu (the manager shows it again when
 	// it shows the menu meanwhile, as it does right after creating its screens).
 	bool ControllerEntryOpen = false;

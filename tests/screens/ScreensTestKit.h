@@ -36,7 +36,8 @@ protected:
 			AddSequence(std::string("fonts/") + font, 1, static_cast<int>(glyphs.size()) * 6, 12);
 		}
 		AddSequence("ui/mainmenu/subtext", 1, 200, 120);
-		AddSequence("ui/mainmenu/btn02", 4, 190, 40);
+		for (const char *button : {"btn02", "btn03", "btn05"})
+			AddSequence(std::string("ui/mainmenu/") + button, 4, 190, 40);
 		AddSequence("ui/playas/playas", 1, 384, 490);
 		AddSequence("ui/newplayer/newplayer", 1, 370, 300);
 

@@ -151,6 +151,24 @@ TEST_F(ScreensTest, FreePlayFollowsTheProgressAndItsDescription)
 	}
 }
 
+TEST_F(ScreensTest, TheDescriptionFollowsThePointerAlsoAfterADialogTookIt)
+{
+	StoreProfiles({u"anna"});
+	TManager &m = MakeMenuManager();
+	TGMainMenuScreen &menu = Menu();
+	m.MouseMove(660, 250); // Players
+	EXPECT_EQ(menu.GetHoveredButton(), 4);
+	Click(menu, "bt_player");
+	m.MouseMove(400, 300); // the list takes the pointer: Players never hears that it left
+	Click(menu.GetPlayAs(), "bt_ok");
+	m.MouseMove(660, 350); // Help: entered first, then Players' late leave
+	EXPECT_EQ(menu.GetHoveredButton(), 6);
+	EXPECT_TRUE(menu.GetShowSubtext());
+	m.MouseMove(100, 100);
+	EXPECT_EQ(menu.GetHoveredButton(), 0);
+	EXPECT_FALSE(menu.GetShowSubtext());
+}
+
 TEST_F(ScreensTest, TheDescriptionPlateShowsOnlyInThe800x600Layout)
 {
 	StoreProfiles({u"anna"});
