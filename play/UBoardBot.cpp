@@ -321,6 +321,8 @@ TBotResult PlaySubLevel(TXMLLevelType *Level, TXMLSubLevelType &SubLevel, int Le
 		field.Update();
 		site.Frame();
 		clock += FrameTime;
+		if (Options.OnFrame)
+			Options.OnFrame(field, site);
 		if (before == fsCheck && field.State == fsRemoving)
 			++result.Cascades;
 		if (queued > 0 && field.SpecialsQueue.empty() && field.State == fsGravity)

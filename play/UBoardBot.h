@@ -10,12 +10,14 @@
 #include "play/UField.h"
 #include "scene/ITipQueue.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace vantero {
 
+class TBotSite;
 class TSpritePool;
 class TXMLLevelType;
 class TXMLSubLevelType;
@@ -195,6 +197,8 @@ struct TBotOptions {
 	// Seconds of play before giving up; 0 = the sublevel's TimeLimit.
 	double TimeLimit = 0;
 	uint32_t Seed = 1;
+	// Called after every frame with the board and the site (tests watch the play with it).
+	std::function<void(TField &, TBotSite &)> OnFrame;
 };
 
 struct TBotResult {

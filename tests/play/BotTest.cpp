@@ -130,6 +130,51 @@ TEST_F(BotTest, GreedyBotWinsEveryFirstPassSublevelInTime)
 	EXPECT_GE(firstTries, 40);
 }
 
+// The real board and the real conveyor together: a box is handed over only while the conveyor is free
+// (after the previous stone has been dragged off), and every box handed over lands on the belt.
+TEST_F(BotTest, TheBoardHandsTheConveyorOneBoxAtATime)
+{
+	// The first-pass sublevel with the most boxes.
+	TXMLLevelType *level = nullptr;
+	TXMLSubLevelType *subLevel = nullptr;
+	int levelNo = 0;
+	for (int l = 0; l < Config->Level().Count(); ++l)
+		for (int s = 0; s < Config->Level().Item(l).Pass().Item(0).Count(); ++s) {
+			TXMLSubLevelType &candidate = Config->Level().Item(l).Pass().Item(0).Item(s);
+			if (subLevel == nullptr || candidate.Block().Count() > subLevel->Block().Count()) {
+				level = &Config->Level().Item(l);
+				subLevel = &candidate;
+				levelNo = l + 1;
+			}
+		}
+	ASSERT_NE(subLevel, nullptr);
+	ASSERT_GE(subLevel->Block().Count(), 2);
+
+	uint8_t previous = 0;
+	int handedOver = 0;
+	int handedWhileBusy = 0;
+	double stoneX = 0;
+	TBotOptions options;
+	options.OnFrame = [&](TField &, TBotSite &site) {
+		const uint8_t state = site.Conveyor.IsBusy();
+		if (state == 5)
+			stoneX = site.Conveyor.GetCurrent().X;
+		if (state != previous && (state == 1 || (previous == 0 && state == 2))) {
+			++handedOver;
+			if (previous != 0)
+				++handedWhileBusy;
+			// The previous stone, if any, had left the screen.
+			if (handedOver > 1)
+				EXPECT_LT(stoneX, -40) << "box " << handedOver;
+		}
+		previous = state;
+	};
+	const TBotResult result = PlaySubLevel(level, *subLevel, levelNo, options);
+	EXPECT_EQ(handedWhileBusy, 0);
+	EXPECT_GE(handedOver, 2);
+	EXPECT_EQ(result.BoxesDelivered, handedOver);
+}
+
 // The later campaigns replay the same boards harder: more blocks, never fewer gem kinds or double
 // tiles, and still no cell out of reach of lines.
 TEST_F(BotTest, LaterPassesAreNoEasierThanTheFirst)
