@@ -2,7 +2,11 @@
 
 #include "game/UStandInScreen.h"
 #include "screens/ControllerEnterName.h"
+#include "screens/UGCongratulationsScreen.h"
+#include "screens/UGCreditsScreen.h"
+#include "screens/UGHighScoresScreen.h"
 #include "screens/UGMainMenuScreen.h"
+#include "screens/UGMapScreen.h"
 
 namespace vantero {
 
@@ -28,6 +32,10 @@ TScreenFactory DefaultScreenFactory()
 	TScreenFactory f = StandInScreenFactory();
 	f.ControllerEnterName = [](IManager &m) { return MakeScreen<IControllerEnterName, TControllerEnterName>(m); };
 	f.MainMenu = [](IManager &m) { return MakeScreen<IMainMenuScreen, TGMainMenuScreen>(m); };
+	f.Map = [](IManager &m) { return MakeScreen<IMapScreen, TMapScreen>(m); };
+	f.Credits = [](IManager &m) { return MakeScreen<ICreditsScreen, TGCreditsScreen>(m); };
+	f.HighScores = [](IManager &m) { return MakeScreen<IHighScoresScreen, TGHighScoresScreen>(m); };
+	f.Congratulations = [](IManager &m) { return MakeScreen<ICongratulationsScreen, TCongratulationsScreen>(m); };
 	return f;
 }
 
