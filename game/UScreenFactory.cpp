@@ -2,6 +2,7 @@
 
 #include "game/UStandInScreen.h"
 #include "screens/ControllerEnterName.h"
+#include "screens/UGHelpScreen.h"
 #include "screens/UGCongratulationsScreen.h"
 #include "screens/UGCreditsScreen.h"
 #include "screens/UGHighScoresScreen.h"
@@ -32,6 +33,7 @@ TScreenFactory DefaultScreenFactory()
 	TScreenFactory f = StandInScreenFactory();
 	f.ControllerEnterName = [](IManager &m) { return MakeScreen<IControllerEnterName, TControllerEnterName>(m); };
 	f.MainMenu = [](IManager &m) { return MakeScreen<IMainMenuScreen, TGMainMenuScreen>(m); };
+	f.Help = [](IManager &m) { return MakeScreen<IHelpScreen, TGHelpScreen>(m); };
 	f.Map = [](IManager &m) { return MakeScreen<IMapScreen, TMapScreen>(m); };
 	f.Credits = [](IManager &m) { return MakeScreen<ICreditsScreen, TGCreditsScreen>(m); };
 	f.HighScores = [](IManager &m) { return MakeScreen<IHighScoresScreen, TGHighScoresScreen>(m); };
