@@ -83,13 +83,11 @@ bool TLives::EarnLife()
 void TLives::AddOrRemoveLife(bool More)
 {
 	if (More) {
-		if (Lives > 5)
-			return;
-		++Lives;
-		PlayLifeUp();
-	} else {
-		if (Lives < 2)
-			return;
+		if (Lives <= 5) {
+			++Lives;
+			PlayLifeUp();
+		}
+	} else if (Lives >= 2) {
 		--Lives;
 	}
 	ShowLives(true);

@@ -21,7 +21,8 @@ public:
 	void ShowLives(bool Animated);
 	// A life earned from points: one more unless at "MaxLifeCount" ("fx/life up" and the animation); true when added.
 	bool EarnLife();
-	// Developer key: More adds a life unless there are more than 5, else one goes unless fewer than 2; then shows them.
+	// Developer key: More adds a life unless there are more than 5, else one goes unless fewer than 2; then
+	// shows them animated (also when the number stays).
 	void AddOrRemoveLife(bool More);
 	// Draws (and advances) the icon and the number.
 	void Draw();
