@@ -196,7 +196,7 @@ def elements():
                    "Your finished stages are kept; the stage you are playing starts over.",
                    "center", "center"))
     E.append(fixed("ExitText", "rel", 25, 35, 251, 70, BODY,
-                   "Put down your tools and leave?", "center", "center"))
+                   "Put down your tools^and leave?", "center", "center"))
     # Layout dialog: the title clear of the frame; the setting centred between the arrows
     # (left arrow ends at +85, right arrow starts at +272, both 28 high from +82)
     E.append(fixed("ResolutionTitle", "rel", 25, 24, 251, 30, BODY, "Screen layout", "center"))
