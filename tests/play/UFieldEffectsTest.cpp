@@ -45,7 +45,7 @@ protected:
 TEST_F(FieldEffectsTest, ARemovalWithEffectsBurstsTheCellsPictureAndTheBurstRunsOut)
 {
 	LoadDocument(NoMoveBackground(), "", "", DeviceKeys());
-	Device = std::make_unique<TSoftwareDevice>(800, 600);
+	Device = std::make_unique<TSoftwareDevice>(64, 48); // the points fall outside: only the particles matter here
 	PaintGems();
 	struct TCase {
 		bool WithEffects;
