@@ -26,6 +26,10 @@ TEST_F(ScreensTest, FirstStartAsksForANameAtOnceAndTheWelcomeLeavesThePlayerInTh
 	EXPECT_EQ(StoredNames(&current)[0], u"ab 1"); // stored at once, not only when the game ends
 	EXPECT_EQ(current, 1);
 
+	// The welcome is modal: a click on Players beside it opens nothing.
+	m.MouseDown(660, 250);
+	m.MouseUp(660, 250);
+	EXPECT_FALSE(menu.GetPlayAs().Visible);
 	Type({KeyEnter});
 	EXPECT_FALSE(menu.GetGreetings().Visible);
 	EXPECT_FALSE(menu.FirstPlayerPending);
