@@ -67,6 +67,7 @@ public:
 	double GetPlayDelay() const { return PlayDelay; }
 	// The pin of monument i (1..7).
 	TGToggleButton &Pin(int Monument) const;
+	TGWidget &GetSelection() const { return *Selection; }
 	TGWidget &GetSign() const { return *Sign; }
 	TGWidget &GetArrow() const { return *Arrow; }
 	TGWidget &GetPath() const { return *Path; }
