@@ -135,6 +135,36 @@ Nadia Fenwick
 Testing
 The night shift of the Korvane studio
  
+Pictures, fonts and sounds
+made by our own tools
+artgen and audiogen with
+Cairo and Pango (LGPL)
+FluidSynth (LGPL 2.1 or later)
+libvorbis (BSD licence)
+ 
+Fonts
+DejaVu Sans
+(Bitstream Vera licence;
+DejaVu changes in the public domain)
+Linux Libertine O and Display O
+(GPL 2 or later with the font
+exception, and SIL Open Font
+Licence 1.1)
+ 
+Sound font
+Fluid R3 GM by Frank Wen
+(MIT licence)
+ 
+Built with
+SDL2 and SDL2_mixer (zlib licence)
+pugixml (MIT licence)
+ICU (Unicode licence)
+zlib (zlib licence)
+libpng (libpng licence)
+libjpeg-turbo (IJG and BSD licences)
+giflib (MIT licence)
+GoogleTest (BSD licence)
+ 
 Thanks to every builder
 who ever carried a stone
  
