@@ -8,6 +8,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-linuxlibertine
   libfluidsynth-dev fluid-soundfont-gm libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do
