@@ -1,6 +1,7 @@
 #include "game/UScreenFactory.h"
 
 #include "game/UStandInScreen.h"
+#include "play/UGameScreen.h"
 #include "screens/ControllerEnterName.h"
 #include "screens/UGHelpScreen.h"
 #include "screens/UGCongratulationsScreen.h"
@@ -38,6 +39,7 @@ TScreenFactory DefaultScreenFactory()
 	f.Credits = [](IManager &m) { return MakeScreen<ICreditsScreen, TGCreditsScreen>(m); };
 	f.HighScores = [](IManager &m) { return MakeScreen<IHighScoresScreen, TGHighScoresScreen>(m); };
 	f.Congratulations = [](IManager &m) { return MakeScreen<ICongratulationsScreen, TCongratulationsScreen>(m); };
+	f.GameScreen = [](IManager &m, const TGameStart &start) { return MakeScreen<IGameScreenControl, TGameScreen>(m, start); };
 	return f;
 }
 
