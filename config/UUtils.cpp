@@ -168,6 +168,11 @@ bool RandomBoolean()
 	return RandomInt(2) == 0;
 }
 
+uint32_t RandomBits()
+{
+	return static_cast<uint32_t>(Generator()());
+}
+
 std::string TwoDigits(int n)
 {
 	return (n < 10 ? "0" : "") + std::to_string(n);

@@ -100,6 +100,8 @@ int RandomInt(int n);
 double RandomReal(double a, double b);
 // True with probability one half.
 bool RandomBoolean();
+// One raw draw of the global generator: 32 uniform bits (for callers that split it into several values).
+uint32_t RandomBits();
 
 // --- Text and small helpers ---
 // Decimal text of N with a leading "0" when N < 10.

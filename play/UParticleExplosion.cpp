@@ -9,6 +9,7 @@
 #include "scene/UAnimation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vantero {
@@ -27,6 +28,56 @@ const TXMLVanteroType &Root()
 	if (Config == nullptr)
 		RaiseGameError("TParticleExplosion: no configuration");
 	return *Config;
+}
+
+// A burst makes a particle of every pixel of a figure (16384 for 128 x 128) in one frame, so its random
+// numbers and directions come cheap: each 32-bit draw of the global generator gives two values, and
+// the directions are the 4096 of a table around the full turn.
+constexpr int DirectionBits = 12;
+constexpr uint32_t DirectionCount = 1u << DirectionBits;
+
+struct TDirection {
+	double Cos;
+	double Sin;
+};
+
+const std::array<TDirection, DirectionCount> &DirectionTable()
+{
+	static const std::array<TDirection, DirectionCount> table = [] {
+		std::array<TDirection, DirectionCount> t{};
+		for (uint32_t i = 0; i < DirectionCount; ++i) {
+			const double theta = FullTurn * i / DirectionCount;
+			t[i] = TDirection{std::cos(theta), std::sin(theta)};
+		}
+		return t;
+	}();
+	return table;
+}
+
+// Count bits of Bits from bit Shift up, as a share in [0, 1).
+constexpr double BitShare(uint32_t bits, int shift, int count)
+{
+	return static_cast<double>((bits >> shift) & ((1u << count) - 1)) / static_cast<double>(1u << count);
+}
+
+// WarmColor's rule for each channel value, so that a burst looks colours up instead of rounding them.
+struct TWarmTables {
+	std::array<uint8_t, 256> Red{}, Green{}, Blue{};
+};
+
+const TWarmTables &WarmTables()
+{
+	static const TWarmTables tables = [] {
+		TWarmTables t;
+		for (uint32_t c = 0; c < 256; ++c) {
+			const uint32_t warm = TParticleExplosion::WarmColor(c << 16 | c << 8 | c);
+			t.Red[c] = static_cast<uint8_t>(warm >> 16);
+			t.Green[c] = static_cast<uint8_t>(warm >> 8);
+			t.Blue[c] = static_cast<uint8_t>(warm);
+		}
+		return t;
+	}();
+	return tables;
 }
 
 } // namespace
@@ -71,24 +122,32 @@ void TParticleExplosion::Burst(const TSprite &Picture, double X, double Y)
 	Particles.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
 	const uint32_t *texels = texture->Argb();
 	const double originX = GameOffsetX + X, originY = GameOffsetY + Y;
+	const std::array<TDirection, DirectionCount> &directions = DirectionTable();
+	const TWarmTables &warm = WarmTables();
 	for (int y = 0; y < h; ++y) {
 		const uint32_t *row = texels + static_cast<size_t>(area.Top + y) * size + static_cast<size_t>(area.Left);
 		for (int x = 0; x < w; ++x) {
-			if ((row[x] >> 24) == 0)
+			const uint32_t argb = row[x];
+			if ((argb >> 24) == 0)
 				continue;
 			TParticle p;
-			p.Color = WarmColor(row[x]);
+			p.Color = (argb & 0xFF000000u) | uint32_t{warm.Red[(argb >> 16) & 255]} << 16
+				| uint32_t{warm.Green[(argb >> 8) & 255]} << 8 | warm.Blue[argb & 255];
 			p.X = x + originX;
 			p.Y = y + originY;
-			const double theta = RandomReal(0, FullTurn);
-			const double v = RandomReal(minVel, maxVel);
-			p.VX = v * std::cos(theta);
-			p.VY = v * std::sin(theta);
-			const double a = RandomReal(minAcc, maxAcc);
-			p.AX = a * std::cos(theta);
-			p.AY = a * std::sin(theta) + gravity;
+			// One draw: the direction (high 12 bits) and the speed (low 20); another: the acceleration
+			// (low 16 bits) and the phase length (high 16), each uniform in its range.
+			const uint32_t motion = RandomBits();
+			const uint32_t braking = RandomBits();
+			const TDirection &d = directions[motion >> (32 - DirectionBits)];
+			const double v = minVel + BitShare(motion, 0, 20) * (maxVel - minVel);
+			p.VX = v * d.Cos;
+			p.VY = v * d.Sin;
+			const double a = minAcc + BitShare(braking, 0, 16) * (maxAcc - minAcc);
+			p.AX = a * d.Cos;
+			p.AY = a * d.Sin + gravity;
 			p.FallTime = 100;
-			p.PhaseDuration = RandomReal(minTime, maxTime) / 10;
+			p.PhaseDuration = (minTime + BitShare(braking, 16, 16) * (maxTime - minTime)) / 10;
 			Particles.push_back(p);
 		}
 	}

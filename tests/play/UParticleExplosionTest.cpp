@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -129,6 +131,53 @@ TEST_F(ParticleTest, EveryVisiblePixelBecomesAParticleAtItsPlaceRowByRow)
 	EXPECT_FALSE(Explosion.Finished);
 	Explosion.UpdateAndDraw();
 	EXPECT_TRUE(Explosion.Finished);
+}
+
+TEST_F(ParticleTest, BurstSpeedsAccelerationsAndPhasesSpreadEvenlyOverTheirRangesInEveryDirection)
+{
+	Keys["ParticleMinVel"] = "60";
+	Keys["ParticleMaxVel"] = "220";
+	Keys["ParticleMinAcc"] = "20";
+	Keys["ParticleMaxAcc"] = "80";
+	Keys["ParticleGravityAcc"] = "300";
+	Keys["ParticleMaxTime"] = "1,6";
+	UseKeys();
+	const auto picture = MakeFilledPicture(Pack, 40, 40, 0xFF808080u);
+	Explosion.Burst(*picture, 0, 0);
+	ASSERT_EQ(Explosion.Particles.size(), 1600u);
+
+	// Each quantity, its range and its value of a particle; every quarter of its range gets 15% to 35%.
+	struct TQuantity {
+		const char *Name;
+		double Min, Max;
+		double (*Of)(const TParticle &);
+	};
+	const TQuantity quantities[] = {
+		{"speed", 60, 220, [](const TParticle &p) { return std::hypot(p.VX, p.VY); }},
+		{"acceleration", 20, 80, [](const TParticle &p) { return std::hypot(p.AX, p.AY - 300); }},
+		{"phase length", 0.1, 0.16, [](const TParticle &p) { return p.PhaseDuration; }},
+		{"direction", -M_PI, M_PI, [](const TParticle &p) { return std::atan2(p.VY, p.VX); }},
+	};
+	for (const TQuantity &q : quantities) {
+		SCOPED_TRACE(q.Name);
+		std::array<int, 4> quarters{};
+		for (const TParticle &p : Explosion.Particles) {
+			const double value = q.Of(p);
+			ASSERT_GE(value, q.Min - 1e-9);
+			ASSERT_LE(value, q.Max + 1e-9);
+			++quarters[static_cast<size_t>(std::clamp(static_cast<int>((value - q.Min) / (q.Max - q.Min) * 4), 0, 3))];
+		}
+		for (const int n : quarters) {
+			EXPECT_GT(n, 240);
+			EXPECT_LT(n, 560);
+		}
+	}
+	// The acceleration (without the pull) points along the motion; the colour is the warmed grey.
+	for (const TParticle &p : Explosion.Particles) {
+		EXPECT_NEAR(p.VX * (p.AY - 300) - p.VY * p.AX, 0, 1e-6);
+		EXPECT_GT(p.VX * p.AX + p.VY * (p.AY - 300), 0);
+		EXPECT_EQ(p.Color, TParticleExplosion::WarmColor(0xFF808080u));
+	}
 }
 
 TEST_F(ParticleTest, ParticlesFadeThroughTenPhasesAndDieAfterTheLast)
