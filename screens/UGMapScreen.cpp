@@ -170,6 +170,8 @@ void TMapScreen::Show(bool FreePlayValue, int TrophyMonumentValue, bool GameComp
 	ScrollPicture->ClearKeys();
 	Percent->ClearKeys();
 	BigTrophy->ClearKeys();
+	// A sign left fading on the last visit has nothing to say any more.
+	Sign->ClearKeys();
 	Arrow->OnFinish = nullptr;
 
 	TrophyMonument = TrophyMonumentValue;

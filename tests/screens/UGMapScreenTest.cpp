@@ -187,6 +187,12 @@ TEST_F(MapScreenTest, ClosedPinsShowLockedOrCompletedThenFade)
 		Frames(0.5);
 		EXPECT_EQ(SignNow(), "");
 	}
+	// A sign still up when the map is left does not greet the next visit.
+	ClickPin(6);
+	Frames(0.5);
+	Manager->ShowMap(true, -1, false);
+	Frame(0.1);
+	EXPECT_EQ(SignNow(), "");
 }
 
 TEST_F(MapScreenTest, FreePlayPicksOnlyBuiltMonumentsAndStartsTheChosenOne)
