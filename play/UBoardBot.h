@@ -4,7 +4,7 @@
 // bot that reads the board, picks a move, clicks the two cells like a person and lets the board and
 // the real building site (play/UBotSite.h) run frame by frame. Shared by the board tests and tools/bot.
 
-#include "game/IManager.h"
+#include "game/UNullManager.h"
 #include "play/IBlockCarrying.h"
 #include "play/IGameScreen.h"
 #include "play/UField.h"
@@ -51,63 +51,10 @@ public:
 };
 
 // A manager with one player; everything else does nothing.
-class TBotManager : public IManager {
+class TBotManager : public TNullManager {
 public:
-	void SetCurrentWidget(TGWidget *) override {}
-	void GetHighScore(int, THighScoreRec &) override {}
-	int HighScoreCount() override { return 7; }
-	void AddHighScore(const std::u16string &, int, int, int) override {}
-	int MaxVolume() override { return 100; }
-	void ReturnToGameScreen() override {}
-	bool QuitRequested() override { return false; }
-	void ShowMainMenu() override {}
-	void ShowMap(bool, int, bool) override {}
-	void ShowCongratulations() override {}
-	void ContinueCampaign() override {}
-	void ShowHelp(bool) override {}
-	void ShowCredits(int) override {}
-	void ShowConfirmExit() override {}
-	void ShowResolutionConfirm() override {}
-	void StartFreePlay(int) override {}
-	void ShowHighScores(int, int) override {}
-	void WinSubLevel() override {}
-	void PauseGame(bool) override {}
-	void RenderCurrent() override {}
-	void KeyDown(int, uint8_t) override {}
-	void MouseMove(int, int) override {}
-	void MouseDown(int, int) override {}
-	void DoubleClick(int, int) override {}
-	void MouseUp(int, int) override {}
-	void SetInputSwitchHandler(std::function<void(bool)>) override {}
-	void SwitchInput(bool) override {}
 	IPlayer &GetPlayer(int) override { return Player; }
-	int CurrentPlayerIndex() override { return 0; }
 	IPlayer &CurrentPlayer() override { return Player; }
-	int GetSoundVolume() override { return 0; }
-	void SetSoundVolume(int) override {}
-	int GetMusicVolume() override { return 0; }
-	void SetMusicVolume(int) override {}
-	void SetPlayerIdx(int) override {}
-	void ShowNextTip() override {}
-	void ChangeLives(bool) override {}
-	void LoseSubLevel() override {}
-	TGWidget *GetCurrentWidget() override { return nullptr; }
-	IGameScreen *GetGameScreen() override { return nullptr; }
-	void ControllerPause() override {}
-	void ShowControllerEnterName() override {}
-	void SetEnterNameHandlers(std::function<void()>, std::function<void()>) override {}
-	void GetEnteredName(std::u16string &) override {}
-	void SetEnteredName(const std::u16string &) override {}
-	void GameScreenShutter() override {}
-	bool MapScreenBusy() override { return false; }
-	void ReleaseButtons() override {}
-	bool GetExitAllowed() override { return true; }
-	void SetExitAllowed(bool) override {}
-	bool GetExitDialogOpen() override { return false; }
-	bool GetResolutionDialogOpen() override { return false; }
-	void SetExitDialogOpen(bool) override {}
-	bool IsGamePaused() override { return false; }
-	void Back() override {}
 
 	TBotPlayer Player;
 };

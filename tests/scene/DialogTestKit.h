@@ -8,7 +8,7 @@
 #include "config/UConfig.h"
 #include "config/UConfigPreprocessor.h"
 #include "config/UResolution.h"
-#include "game/IManager.h"
+#include "game/UNullManager.h"
 #include "play/IGameScreen.h"
 #include "render/UD3DDevice.h"
 #include "render/UFontText.h"
@@ -37,78 +37,33 @@ public:
 };
 
 // Records the calls the scene makes; the volumes behave as the manager's (stored unclamped).
-class TFakeManager : public IManager {
+class TFakeManager : public TNullManager {
 public:
-	void SetCurrentWidget(TGWidget *W) override { Current = W; }
-	void GetHighScore(int, THighScoreRec &) override {}
-	int HighScoreCount() override { return 7; }
-	void AddHighScore(const std::u16string &, int, int, int) override {}
-	int MaxVolume() override { return 100; }
-	void ReturnToGameScreen() override {}
-	bool QuitRequested() override { return false; }
-	void ShowMainMenu() override {}
-	void ShowMap(bool, int, bool) override {}
-	void ShowCongratulations() override {}
-	void ContinueCampaign() override {}
+	TFakeManager()
+	{
+		SoundVolume = 55;
+		MusicVolume = 45;
+	}
 	void ShowHelp(bool FromGame) override { HelpShown.push_back(FromGame); }
 	void ShowCredits(int Value) override { CreditsShown.push_back(Value); }
-	void ShowConfirmExit() override {}
-	void ShowResolutionConfirm() override {}
-	void StartFreePlay(int) override {}
-	void ShowHighScores(int, int) override {}
-	void WinSubLevel() override {}
 	void PauseGame(bool FromMenu) override { PauseCalls.push_back(FromMenu); }
-	void RenderCurrent() override {}
-	void KeyDown(int, uint8_t) override {}
-	void MouseMove(int, int) override {}
-	void MouseDown(int, int) override {}
-	void DoubleClick(int, int) override {}
-	void MouseUp(int, int) override {}
-	void SetInputSwitchHandler(std::function<void(bool)>) override {}
-	void SwitchInput(bool) override {}
 	IPlayer &GetPlayer(int) override { return Player; }
-	int CurrentPlayerIndex() override { return 0; }
 	IPlayer &CurrentPlayer() override { return Player; }
-	int GetSoundVolume() override { return SoundVolume; }
 	void SetSoundVolume(int V) override
 	{
 		SoundVolume = V;
 		SoundVolumesSet.push_back(V);
 	}
-	int GetMusicVolume() override { return MusicVolume; }
 	void SetMusicVolume(int V) override
 	{
 		MusicVolume = V;
 		MusicVolumesSet.push_back(V);
 	}
-	void SetPlayerIdx(int) override {}
-	void ShowNextTip() override {}
-	void ChangeLives(bool) override {}
-	void LoseSubLevel() override {}
-	TGWidget *GetCurrentWidget() override { return Current; }
 	IGameScreen *GetGameScreen() override { return GameScreen; }
-	void ControllerPause() override {}
-	void ShowControllerEnterName() override {}
-	void SetEnterNameHandlers(std::function<void()>, std::function<void()>) override {}
-	void GetEnteredName(std::u16string &) override {}
-	void SetEnteredName(const std::u16string &) override {}
-	void GameScreenShutter() override {}
-	bool MapScreenBusy() override { return false; }
-	void ReleaseButtons() override {}
-	bool GetExitAllowed() override { return true; }
-	void SetExitAllowed(bool) override {}
-	bool GetExitDialogOpen() override { return false; }
-	bool GetResolutionDialogOpen() override { return false; }
-	void SetExitDialogOpen(bool) override {}
-	bool IsGamePaused() override { return false; }
-	void Back() override {}
 	void Checkpoint() override { ++Checkpoints; }
 
 	TFakePlayer Player;
-	TGWidget *Current = nullptr;
 	IGameScreen *GameScreen = nullptr;
-	int SoundVolume = 55;
-	int MusicVolume = 45;
 	// Every volume set, in order (the engine hears each of them at once).
 	std::vector<int> SoundVolumesSet;
 	std::vector<int> MusicVolumesSet;
