@@ -5,6 +5,7 @@
 #include "config/UResolution.h"
 #include "config/UUtils.h"
 #include "play/UBotSite.h"
+#include "render/UBlankSequence.h"
 #include "render/USpritePool.h"
 
 #include "config/UConfigPreprocessor.h"
@@ -18,24 +19,9 @@ namespace vantero {
 
 namespace {
 
-// A frame that draws nothing.
-class TBlankSprite : public TSprite {
-public:
-	TBlankSprite(int width, int height)
-	{
-		Width = width;
-		Height = height;
-	}
-	void Draw(TRect, int, uint8_t, double, double, double) override {}
-	void DrawPieces(TRect, int, uint8_t, double, double, double) override {}
-};
-
 void AddBlank(TSpritePool &pool, const std::string &name, int frames, int width, int height)
 {
-	auto sequence = std::make_unique<TSequence>(name, true);
-	for (int i = 0; i < frames; ++i)
-		sequence->AddFrame(std::make_unique<TBlankSprite>(width, height));
-	pool.AddSequence("bot", std::move(sequence));
+	AddBlankSequence(pool, "bot", name, frames, width, height);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "play/IBrick.h"
 #include "play/IWorker.h"
 #include "play/UWorkers.h"
-#include "render/USprite.h"
+#include "render/UBlankSequence.h"
 #include "render/USpritePool.h"
 #include "scene/UAnimationSorter.h"
 
@@ -15,24 +15,9 @@ namespace vantero {
 
 namespace {
 
-// A frame that draws nothing.
-class TBlankSiteFrame : public TSprite {
-public:
-	TBlankSiteFrame(int width, int height)
-	{
-		Width = width;
-		Height = height;
-	}
-	void Draw(TRect, int, uint8_t, double, double, double) override {}
-	void DrawPieces(TRect, int, uint8_t, double, double, double) override {}
-};
-
 void AddBlank(TSpritePool &pool, const std::string &name, int frames, int width, int height)
 {
-	auto sequence = std::make_unique<TSequence>(name, true);
-	for (int i = 0; i < frames; ++i)
-		sequence->AddFrame(std::make_unique<TBlankSiteFrame>(width, height));
-	pool.AddSequence("botsite", std::move(sequence));
+	AddBlankSequence(pool, "botsite", name, frames, width, height);
 }
 
 // Medics: 60 px/s, picking up 15 frames at 10 fps.

@@ -19,7 +19,8 @@
 #include "play/IMechanic.h"
 #include "play/ITimeBar.h"
 #include "play/IWorker.h"
-#include "render/USprite.h"
+#include "play/UBotSite.h"
+#include "render/UBlankSequence.h"
 #include "render/USpritePool.h"
 #include "text/UTextConvert.h"
 
@@ -38,28 +39,13 @@ namespace vantero::sitetest {
 
 // --- Sprites ---
 
-class TBlankSiteSprite : public TSprite {
-public:
-	TBlankSiteSprite(int width, int height)
-	{
-		Width = width;
-		Height = height;
-	}
-	void Draw(TRect, int, uint8_t, double, double, double) override {}
-	void DrawPieces(TRect, int, uint8_t, double, double, double) override {}
-};
-
-inline void AddBlankSequence(TSpritePool &pool, const std::string &name, int frames, int width, int height)
-{
-	auto sequence = std::make_unique<TSequence>(name, true);
-	for (int i = 0; i < frames; ++i)
-		sequence->AddFrame(std::make_unique<TBlankSiteSprite>(width, height));
-	pool.AddSequence("site", std::move(sequence));
-}
-
-// The site's pictures as blank sequences with the shipped frame counts (sizes as proposed for the art).
+// The site's pictures as blank sequences with the shipped frame counts (sizes as proposed for the art):
+// the figures the bot's site has too (play/UBotSite.h), and those only these tests need.
 inline void AddSiteSequences(TSpritePool &pool)
 {
+	const auto add = [&pool](const std::string &name, int frames, int width, int height) {
+		AddBlankSequence(pool, "site", name, frames, width, height);
+	};
 	struct TEntry {
 		const char *Name;
 		int Frames;
@@ -67,57 +53,40 @@ inline void AddSiteSequences(TSpritePool &pool)
 		int Height;
 	};
 	static const TEntry entries[] = {
-		{"characters/shadow", 1, 32, 10}, {"characters/shadowsmall", 1, 16, 5},
-		{"characters/workerwalk", 16, 40, 64}, {"characters/workerturn", 8, 40, 64},
-		{"characters/workerwalkwithfood", 16, 40, 64}, {"characters/workerturnwithfood", 8, 40, 64},
-		{"characters/workercarry01", 10, 40, 64}, {"characters/workercarry02", 15, 40, 64},
-		{"characters/workercarry03", 15, 40, 64}, {"characters/workercarry04", 15, 40, 64},
-		{"characters/workertravmate", 21, 40, 64}, {"characters/workertakefood", 10, 40, 64},
-		{"characters/workereat", 92, 40, 64}, {"characters/worker01", 24, 40, 64}, {"characters/worker02", 24, 40, 64},
-		{"characters/worker03", 24, 40, 64}, {"characters/worker04", 30, 40, 64},
-		{"characters/workerbasta02", 30, 40, 64}, {"characters/workerout01", 16, 40, 64},
-		{"characters/workerout02", 17, 40, 64}, {"characters/workerhappy01", 36, 40, 64},
-		{"characters/workerhappy02", 23, 40, 64}, {"characters/workerhappy03", 55, 40, 64},
-		{"characters/workerhappy04", 57, 40, 64}, {"characters/workerhappy05", 48, 40, 64},
-		{"characters/workerhappy06", 48, 40, 64}, {"characters/workerrunmad", 17, 40, 64},
-		{"characters/servicewalk", 16, 40, 64}, {"characters/serviceturn", 8, 40, 64},
-		{"characters/service01", 24, 40, 64}, {"characters/service02", 24, 40, 64},
-		{"characters/service03", 24, 40, 64}, {"characters/service04", 24, 40, 64},
-		{"characters/servicepraying", 30, 40, 64}, {"characters/servicepush", 20, 40, 64},
-		{"characters/stone01", 19, 130, 50}, {"characters/stone02", 19, 130, 50},
+		{"characters/workerrunmad", 17, 40, 64},
 		{"characters/prorab01", 30, 60, 64}, {"characters/prorab02", 33, 60, 64}, {"characters/prorab03", 36, 60, 64},
 		{"characters/prorab04", 53, 60, 64}, {"characters/prorab05", 32, 60, 64},
 		{"characters/hawkerwalk", 10, 48, 70}, {"characters/hawkerstand", 37, 48, 70},
 		{"characters/hawkercallfeeder", 32, 48, 70}, {"characters/girlwalk", 16, 36, 64},
 		{"characters/girlturn", 8, 36, 64}, {"characters/girlcharm", 24, 36, 64},
-		{"characters/medicrun", 16, 110, 70}, {"characters/medicpickingup", 15, 110, 70},
-		{"characters/mediccarrying", 16, 110, 70},
 		{"elements/box01dropped", 1, 50, 50}, {"elements/box02dropped", 1, 50, 50},
 		{"elements/box01rotate", 10, 70, 70}, {"elements/box02rotate", 10, 70, 70},
 		{"stuff/bubble01", 1, 4, 4}, {"stuff/bubble02", 1, 6, 6}, {"stuff/bubble03", 1, 8, 8},
 		{"stuff/life", 36, 40, 40},
 	};
 	for (const TEntry &e : entries)
-		AddBlankSequence(pool, e.Name, e.Frames, e.Width, e.Height);
+		add(e.Name, e.Frames, e.Width, e.Height);
 	for (int i = 1; i <= 6; ++i)
-		AddBlankSequence(pool, "characters/small" + TwoDigits(i), 10, 16, 24);
+		add("characters/small" + TwoDigits(i), 10, 16, 24);
+	// Bricks of 20 pixels here (the bot's site adds 16-pixel ones only where none are).
 	for (int v = 1; v <= 4; ++v) {
-		AddBlankSequence(pool, "bricks/brickroll0" + std::to_string(v), 16, 20, 20);
-		AddBlankSequence(pool, "bricks/brickfall" + TwoDigits(v), 6, 20, 20);
-		AddBlankSequence(pool, "bricks/brickcrack" + TwoDigits(v), 8, 20, 20);
+		add("bricks/brickroll" + TwoDigits(v), 16, 20, 20);
+		add("bricks/brickfall" + TwoDigits(v), 6, 20, 20);
+		add("bricks/brickcrack" + TwoDigits(v), 8, 20, 20);
 	}
 	for (const int points : {30, 50, 60, 100, 150, 200, 300})
-		AddBlankSequence(pool, "scores/" + Format("%03d", points), 1, 64, 32);
+		add("scores/" + Format("%03d", points), 1, 64, 32);
 	for (int n = 0; n <= 5; ++n) {
-		AddBlankSequence(pool, "stuff/life" + TwoDigits(n) + "Appear", 18, 40, 40);
-		AddBlankSequence(pool, "stuff/life" + TwoDigits(n) + "Disappear", 18, 40, 40);
+		add("stuff/life" + TwoDigits(n) + "Appear", 18, 40, 40);
+		add("stuff/life" + TwoDigits(n) + "Disappear", 18, 40, 40);
 	}
 	for (int level = 1; level <= 7; ++level) {
 		const std::string folder = "levels/" + TwoDigits(level) + "/";
-		AddBlankSequence(pool, folder + "timeline", 1, 43, 329);
-		AddBlankSequence(pool, folder + "timeline_leafs", 1, 43, 329);
-		AddBlankSequence(pool, folder + "vantero", 28, 300, 300);
+		add(folder + "timeline", 1, 43, 329);
+		add(folder + "timeline_leafs", 1, 43, 329);
+		add(folder + "vantero", 28, 300, 300);
 	}
+	vantero::AddSiteSequences(pool);
 }
 
 // --- Sound ---
