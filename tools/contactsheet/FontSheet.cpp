@@ -12,7 +12,6 @@
 #include "text/UTextConvert.h"
 #include "text/UUnicode.h"
 
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -53,18 +52,6 @@ public:
 private:
     const Surface& picture_;
 };
-
-void Label(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold) {
-    PangoLayout* l = pango_cairo_create_layout(cr);
-    PangoFontDescription* d = pango_font_description_from_string(bold ? "DejaVu Sans Bold" : "DejaVu Sans");
-    pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
-    pango_layout_set_font_description(l, d);
-    pango_font_description_free(d);
-    pango_layout_set_text(l, text.c_str(), -1);
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, l);
-    g_object_unref(l);
-}
 
 // The two grounds the fonts are shown on: parchment, and dark stone.
 void Ground(cairo_t* cr, bool dark) {

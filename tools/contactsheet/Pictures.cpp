@@ -2,6 +2,7 @@
 #include "Pictures.h"
 
 #include <gif_lib.h>
+#include <pango/pangocairo.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -159,6 +160,20 @@ SequenceView Load(const std::filesystem::path& file, const std::filesystem::path
     const int fw = images[0].W() / n;
     for (int i = 0; i < n; ++i) v.Frames.push_back(Crop(images[0], i * fw, 0, fw, images[0].H()));
     return v;
+}
+
+// ---- Captions ----
+
+void Label(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold) {
+    PangoLayout* l = pango_cairo_create_layout(cr);
+    PangoFontDescription* d = pango_font_description_from_string(bold ? "DejaVu Sans Bold" : "DejaVu Sans");
+    pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
+    pango_layout_set_font_description(l, d);
+    pango_font_description_free(d);
+    pango_layout_set_text(l, text.c_str(), -1);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, l);
+    g_object_unref(l);
 }
 
 }  // namespace contactsheet

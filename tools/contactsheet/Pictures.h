@@ -37,4 +37,8 @@ struct SequenceView {
 };
 SequenceView Load(const std::filesystem::path& file, const std::filesystem::path& root);
 
+// Writes a caption with its top-left at (x, y) in DejaVu Sans (bold or not) of the given pixel size,
+// in the current source colour.
+void Label(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold);
+
 }  // namespace contactsheet

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <gif_lib.h>
 #include <jpeglib.h>
-#include <pango/pangocairo.h>
 #include <png.h>
 
 #include <algorithm>
@@ -44,18 +43,6 @@ std::string GroupOf(const std::string& rel) {
     if (parts.size() > lv + 1 && parts[lv] == "levels") return "levels-" + parts[lv + 1];
     if (parts[0] == "base") return res ? "G3-" + parts[1] : (parts.size() > 2 && parts[1] != "ui" ? "G1-" + parts[1] : "G1-ui");
     return res ? "G4-" + parts[1] : "G2";
-}
-
-void Label(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold) {
-    PangoLayout* l = pango_cairo_create_layout(cr);
-    PangoFontDescription* d = pango_font_description_from_string(bold ? "DejaVu Sans Bold" : "DejaVu Sans");
-    pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
-    pango_layout_set_font_description(l, d);
-    pango_font_description_free(d);
-    pango_layout_set_text(l, text.c_str(), -1);
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, l);
-    g_object_unref(l);
 }
 
 void Checker(cairo_t* cr, double x, double y, double w, double h) {
