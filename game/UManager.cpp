@@ -130,7 +130,7 @@ void TManager::RenderCurrent()
 		CurrentWidget->RenderTree();
 }
 
-void TManager::SendMessage(TGMessage &Message)
+void TManager::SendMessage(TGMessage Message)
 {
 	if (CurrentWidget)
 		CurrentWidget->Broadcast(Message);
@@ -138,32 +138,27 @@ void TManager::SendMessage(TGMessage &Message)
 
 void TManager::KeyDown(int Key, uint8_t Shift)
 {
-	TGMessage message = TGMessage::Key(Key, Shift);
-	SendMessage(message);
+	SendMessage(TGMessage::Key(Key, Shift));
 }
 
 void TManager::MouseMove(int X, int Y)
 {
-	TGMessage message = TGMessage::Mouse(GM_MouseMove, X, Y);
-	SendMessage(message);
+	SendMessage(TGMessage::Mouse(GM_MouseMove, X, Y));
 }
 
 void TManager::MouseDown(int X, int Y)
 {
-	TGMessage message = TGMessage::Mouse(GM_MouseDown, X, Y);
-	SendMessage(message);
+	SendMessage(TGMessage::Mouse(GM_MouseDown, X, Y));
 }
 
 void TManager::DoubleClick(int X, int Y)
 {
-	TGMessage message = TGMessage::Mouse(GM_DoubleClick, X, Y);
-	SendMessage(message);
+	SendMessage(TGMessage::Mouse(GM_DoubleClick, X, Y));
 }
 
 void TManager::MouseUp(int X, int Y)
 {
-	TGMessage message = TGMessage::Mouse(GM_MouseUp, X, Y);
-	SendMessage(message);
+	SendMessage(TGMessage::Mouse(GM_MouseUp, X, Y));
 	SetCapture(nullptr);
 }
 

@@ -136,7 +136,7 @@ private:
 	// Frees the game screen (its tips closed and its tip events dropped first).
 	void FreeGameScreen();
 	// Broadcasts a message to the current widget's tree.
-	void SendMessage(TGMessage &Message);
+	void SendMessage(TGMessage Message);
 
 	// --- Dialogs (UManagerDialogs.cpp) ---
 	void ConfirmExitYes();
