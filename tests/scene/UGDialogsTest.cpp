@@ -41,6 +41,32 @@ protected:
 		h.Dialog->SetVisible(true);
 		return host;
 	}
+
+	// A resolution confirmation counting down from 15 s on a host screen, answered as the manager
+	// answers it (no returns to the window, yes keeps full screen; both hide it); the answers are counted.
+	struct TResolutionHost {
+		TGWidgetScreen Screen;
+		TGChangeResolutionConfirm *Dialog = nullptr;
+		int Reverted = 0;
+		int Kept = 0;
+	};
+
+	std::unique_ptr<TResolutionHost> MakeResolutionHost()
+	{
+		auto host = std::make_unique<TResolutionHost>();
+		TResolutionHost &h = *host;
+		h.Dialog = &h.Screen.AddChild<TGChangeResolutionConfirm>(Manager);
+		h.Dialog->SetOnNo([&h](TGWidget &) {
+			++h.Reverted;
+			h.Dialog->SetVisible(false);
+		});
+		h.Dialog->SetOnYes([&h](TGWidget &) {
+			++h.Kept;
+			h.Dialog->SetVisible(false);
+		});
+		h.Dialog->Countdown = 15.0;
+		return host;
+	}
 };
 
 } // namespace
@@ -135,27 +161,15 @@ TEST_F(Dialogs, ExitDialogDrawsTheSaveNoteOnlyWhenAsked)
 
 TEST_F(Dialogs, ResolutionCountdownAnswersNoWhenItRunsOut)
 {
-	TGWidgetScreen host;
-	auto &dialog = host.AddChild<TGChangeResolutionConfirm>(Manager);
-	int reverted = 0, kept = 0;
-	// As the manager: no hides the dialog and returns to the window; yes hides it and keeps full screen.
-	dialog.SetOnNo([&](TGWidget &) {
-		++reverted;
-		dialog.SetVisible(false);
-	});
-	dialog.SetOnYes([&](TGWidget &) {
-		++kept;
-		dialog.SetVisible(false);
-	});
-	dialog.Countdown = 15.0;
-
+	const std::unique_ptr<TResolutionHost> h = MakeResolutionHost();
+	TGWidgetScreen &host = h->Screen;
 	std::vector<std::u16string> shown;
 	int frames = 0;
-	while (dialog.Visible && frames < 100) {
+	while (h->Dialog->Visible && frames < 100) {
 		const std::u16string text = RenderTreeFrame(host, 0.25);
 		shown.push_back(text);
 		++frames;
-		EXPECT_EQ(reverted, frames == 60 ? 1 : 0) << "frame " << frames;
+		EXPECT_EQ(h->Reverted, frames == 60 ? 1 : 0) << "frame " << frames;
 	}
 	EXPECT_EQ(frames, 60); // 15 s at 0.25 s per frame
 	EXPECT_EQ(shown.front(), u"KEEP15");
@@ -164,42 +178,33 @@ TEST_F(Dialogs, ResolutionCountdownAnswersNoWhenItRunsOut)
 	EXPECT_EQ(Config->ChangeResolutionText2().Text(), u"0");
 	// Hidden, it is neither drawn nor counting: the answer is not repeated.
 	EXPECT_EQ(RenderTreeFrame(host, 0.25), u"");
-	EXPECT_EQ(reverted, 1);
-	EXPECT_EQ(kept, 0);
+	EXPECT_EQ(h->Reverted, 1);
+	EXPECT_EQ(h->Kept, 0);
 }
 
 TEST_F(Dialogs, ResolutionConfirmedInTimeIsKept)
 {
-	TGWidgetScreen host;
-	auto &dialog = host.AddChild<TGChangeResolutionConfirm>(Manager);
-	int reverted = 0, kept = 0;
-	dialog.SetOnNo([&](TGWidget &) {
-		++reverted;
-		dialog.SetVisible(false);
-	});
-	dialog.SetOnYes([&](TGWidget &) {
-		++kept;
-		dialog.SetVisible(false);
-	});
-	dialog.Countdown = 15.0;
+	const std::unique_ptr<TResolutionHost> h = MakeResolutionHost();
+	TGWidgetScreen &host = h->Screen;
+	TGChangeResolutionConfirm &dialog = *h->Dialog;
 	for (int i = 0; i < 50; ++i)
 		RenderTreeFrame(host, 0.25);
 	ClickButton(host, dialog.FindChild("bt_yes"));
 	for (int i = 0; i < 40; ++i)
 		RenderTreeFrame(host, 0.25);
-	EXPECT_EQ(kept, 1);
-	EXPECT_EQ(reverted, 0);
+	EXPECT_EQ(h->Kept, 1);
+	EXPECT_EQ(h->Reverted, 0);
 
 	// Escape and Back answer no.
 	for (const bool useBack : {false, true}) {
 		dialog.SetVisible(true);
 		dialog.Countdown = 15.0;
-		reverted = 0;
+		h->Reverted = 0;
 		if (useBack)
 			dialog.Back();
 		else
 			PressKey(host, KeyEscape);
-		EXPECT_EQ(reverted, 1) << (useBack ? "Back" : "Escape");
+		EXPECT_EQ(h->Reverted, 1) << (useBack ? "Back" : "Escape");
 	}
 }
 
