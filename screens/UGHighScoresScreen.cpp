@@ -105,10 +105,12 @@ void TGHighScoresScreen::Show(int AutoCloseValue, int)
 	AutoClose = AutoCloseValue != 0;
 	PanelState = 0;
 
+	// Off the screen to the left: 600 pixels, or the parchment's width when it is wider (the wide
+	// layout's parchment would otherwise show its right edge in the corner).
 	Panel->ClearKeys();
 	TKey &key = Panel->AddKey(false, 0);
 	key.SetSprite("stuff/parch");
-	key.X = -600 - OffsetX;
+	key.X = -std::max(600, key.Width) - OffsetX;
 	key.Y = 50 - OffsetY;
 
 	const int rank = player.Pass > 0 ? GetRank(player, player.Pass - 1) : -1;

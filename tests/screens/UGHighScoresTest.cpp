@@ -148,7 +148,14 @@ TEST_F(HighScoresTest, TheWideLayoutShiftsTheParchmentButNotThePicturesOnIt)
 		MakeEndManager();
 		MakePlayer(1, 250);
 		Manager->ShowHighScores(0, 0);
-		Frame(0.01);
+		// Before the slide the parchment is wholly off the screen, even the wide layout's 660-pixel one.
+		TSequence &parchPicture = *Pool.FindSequence("stuff/parch");
+		parchPicture.Width = parchPicture.Frames[0]->Width = width == 1280 ? 660 : 500;
+		Manager->ShowHighScores(0, 0);
+		const std::vector<TDrawCall> before = DrawnFrame(0.01);
+		const std::vector<TDrawCall> parch = CallsOf(before, "stuff/parch");
+		ASSERT_EQ(parch.size(), 1u);
+		EXPECT_LE(parch[0].X + (width == 1280 ? 660 : 500), 0);
 		Click(Scores(), "bt_done");
 		Frames(0.6);
 		drawn[width] = DrawnFrame(0.01);
