@@ -15,6 +15,8 @@
 namespace vantero {
 namespace {
 
+using animtest::DrawLog;
+
 class MapScreenTest : public managertest::ManagerTest {
 protected:
 	void SetUp() override
@@ -47,7 +49,14 @@ protected:
 			for (const char *colour : {"RedPin", "YellowPin", "GreenPin"})
 				AddSequence("ui/mapscreen/" + std::string(colour) + TwoDigits(i), 1, 16, 16);
 			AddSequence("ui/mapscreen/trophy" + TwoDigits(i), 1, 150, 185);
+			AddSequence("ui/mapscreen/smalltrophy" + TwoDigits(i), 1, 44, 54);
+			AddSequence("ui/mapscreen/timelinefill" + TwoDigits(i), 1, 30, 40);
 		}
+		AddSequence("ui/mapscreen/trophyring", 1, 56, 64);
+		AddSequence("ui/mapscreen/trophyribbon", 3, 30, 30);
+		AddSequence("ui/mapscreen/timelineindicator", 1, 40, 12);
+		for (int i = 1; i <= 3; ++i)
+			AddSequence("ui/mapscreen/mark" + TwoDigits(i), 1, 30, 12);
 		// The paths at the sizes of the game's pictures (their widths and heights pace the arrow).
 		const int pathSizes[6][2] = {{189, 96}, {260, 143}, {69, 16}, {74, 26}, {15, 29}, {42, 95}};
 		for (int i = 1; i <= 6; ++i)
@@ -108,6 +117,19 @@ protected:
 			const TNotifyEvent<TGWidget> handler = pin.OnClick;
 			handler(pin);
 		}
+	}
+
+	// The draws of one frame of the map whose picture names contain Part, as "name:frame@x,y".
+	std::vector<std::string> Drawn(const std::string &Part)
+	{
+		DrawLog().clear();
+		Frame(0.02);
+		std::vector<std::string> drawn;
+		for (const animtest::TDrawCall &call : DrawLog())
+			if (call.Sequence.find(Part) != std::string::npos)
+				drawn.push_back(call.Sequence.substr(call.Sequence.rfind('/') + 1) + ":" + std::to_string(call.Frame) + "@" +
+					std::to_string(static_cast<int>(call.X)) + "," + std::to_string(static_cast<int>(call.Y)));
+		return drawn;
 	}
 
 	// The sign's picture now ("" when hidden or none).
@@ -311,16 +333,34 @@ TEST_F(MapScreenTest, ArrowTurnsTheShortWayAlongEveryPath)
 	}
 }
 
+TEST_F(MapScreenTest, TrophyRowShowsThePlayersRecordInTheCampaignOnly)
+{
+	MakeMap(4, 2);
+	Progress().Trophies = {2, 0, 5, 0, 0, 0, 0};
+	Manager->ShowMap(false, -1, false);
+	EXPECT_EQ(Drawn("trophyring").size(), 7u);
+	// Slots are 57 pixels apart, shifted by the map's offset (240, 60).
+	EXPECT_EQ(Drawn("smalltrophy"), (std::vector<std::string>{"smalltrophy01:0@282,157", "smalltrophy03:0@396,157"}));
+	EXPECT_EQ(Drawn("trophyribbon"), (std::vector<std::string>{"trophyribbon:1@295,204", "trophyribbon:2@409,204"}));
+
+	Manager->ShowMap(true, -1, false);
+	EXPECT_TRUE(Drawn("trophy").empty());
+	EXPECT_TRUE(Drawn("timeline").empty());
+}
+
 TEST_F(MapScreenTest, WonTrophyIsCountedOnceAndFliesToItsSlot)
 {
 	MakeMap(3, 1);
 	Progress().Trophies = {1, 0, 0, 0, 0, 0, 0};
 	Manager->ShowMap(false, 2, false);
 	EXPECT_EQ(Progress().Trophies[1], 1);
+	// In the first campaign the slot stays empty until the flying trophy lands.
+	EXPECT_EQ(Drawn("smalltrophy"), std::vector<std::string>{"smalltrophy01:0@282,157"});
 	Frames(0.5);
 	EXPECT_FALSE(Map().GetBigTrophy().GetCurrent().Hidden);
 	Frames(0.7);
 	EXPECT_TRUE(Map().GetBigTrophy().GetCurrent().Hidden);
+	EXPECT_EQ(Drawn("smalltrophy").size(), 2u);
 	// Showing the map again without a new trophy counts nothing.
 	Manager->ShowMap(false, -1, false);
 	EXPECT_EQ(Progress().Trophies[1], 1);
@@ -360,6 +400,21 @@ TEST_F(MapScreenTest, TimelineStacksTheCurrentPassAndMarksEarlierOnes)
 			steps += step.Current ? 'c' : 'm';
 		EXPECT_EQ(steps, c.Steps) << c.Passes;
 	}
+	// Drawn: the current pass's segments at half alpha, cut to their height, stacked from the bottom.
+	MakeMap(2, 3, 1);
+	Progress().Years = player.Years;
+	Manager->ShowMap(false, -1, false);
+	DrawLog().clear();
+	Frame(0.02);
+	std::vector<int> heights;
+	for (const animtest::TDrawCall &call : DrawLog())
+		if (call.Sequence.find("timelinefill") != std::string::npos) {
+			EXPECT_EQ(call.Alpha, 128);
+			heights.push_back(call.Source.Bottom - call.Source.Top);
+		}
+	EXPECT_EQ(heights, std::vector<int>(7, 20));
+	EXPECT_EQ(Drawn("mark"), std::vector<std::string>{"mark01:0@685,513"});
+
 	const auto steps = TMapScreen::TimelineSteps(player, 1, 0.1);
 	// 10.0, 10.1, ..., 10.6 years of pixels, each rounded half to even: 10 10 10 10 10 10 11.
 	EXPECT_EQ(steps[0].Height, 71);
