@@ -78,7 +78,7 @@ void TGHelpScreen::Back()
 void TGHelpScreen::OnKeyMessage(TGMessage &Message)
 {
 	TGWidgetScreen::OnKeyMessage(Message);
-	if (Message.Msg == GM_KeyDown && Message.Data.value_or(0) == KeyEscape)
+	if (Message.Data.value_or(0) == KeyEscape)
 		Done();
 }
 

@@ -3,6 +3,7 @@
 #include "config/UConfigKeys.h"
 #include "config/UUtils.h"
 #include "play/UMoveEffect.h"
+#include "render/USpritePool.h"
 #include "scene/UGWidget.h"
 #include "screens/UGHelpScreen.h"
 
@@ -374,6 +375,9 @@ void AddBastaSample(TGWidget &Page)
 	key.X = ConfigReal("HelpScreenBastaSampleX");
 	key.Y = ConfigReal("HelpScreenBastaSampleY");
 	key.SetSprite("characters/workerbasta02");
+	// Its loop is as long as the sequence: without the picture there is nothing to loop.
+	if (key.Sequence == nullptr && SpritePool != nullptr)
+		SpritePool->GetSequence("characters/workerbasta02");
 	key.FrameRate = 10;
 	worker.PlaySequence(true);
 }

@@ -172,12 +172,16 @@ GROUPS.append(("Help screen and its demonstrations", [
     *centred("HelpScreenDoneX", 340, "HelpScreenDoneY", 530),
     *centred("HelpScreenCaptionX", 290, "HelpScreenCaptionY", 10),
     *centred("HelpMatchSampleX", 60, "HelpMatchSampleY", 100),
-    *centred("HelpPushBlockSampleX", 60, "HelpPushBlockSampleY", 250),
-    *centred("Shutter1X", 40, "Shutter1Y", 240),
+    # The push-block story draws 323..474 px below its origin and up to 334 px right of it: the
+    # origin lies above the page so that the box lands on the belt (y 330) under the match sample,
+    # the carriers walk at the stone's height (origin + 406) and the shutter hides where they come
+    # from and where the stone goes (origin - 20, origin + 360).
+    *centred("HelpPushBlockSampleX", 60, "HelpPushBlockSampleY", -95),
+    *centred("Shutter1X", 40, "Shutter1Y", 265),
     *centred("HelpScreenBastaSampleX", 110, "HelpScreenBastaSampleY", 440),
-    ("HelpWalkMoveY", 470, 530),
+    ("HelpWalkMoveY", 311, 371),
     *centred("HelpScreenBonusSampleX", 440, "HelpScreenBonusSampleY", 100),
-    *centred("HelpScreenSuperBonusSampleX", 560, "HelpScreenSuperBonusSampleY", 300),
+    *centred("HelpScreenSuperBonusSampleX", 705, "HelpScreenSuperBonusSampleY", 295),
 ]))
 
 GROUPS.append(("High scores (the parchment is shifted by the program at width 1280)", [

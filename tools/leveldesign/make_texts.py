@@ -87,11 +87,11 @@ HELP = [
     # 2, beside the bonus demonstration
     (440, 160, 320, 80, "A line of four leaves a fire stone, a line of five a star stone. "
      "They burn through whole rows and columns."),
-    # 3, beside the conveyor demonstration
-    (230, 250, 225, 120, "Stone blocks appear on the board. Bring them down to the bottom "
+    # 3, right of the conveyor demonstration (which spans 40..395 x 228..385)
+    (410, 240, 240, 120, "Stone blocks appear on the board. Bring them down to the bottom "
      "row: the mechanic pushes them onto the conveyor and the carriers haul them away."),
-    # 4, beside the super bonus
-    (470, 360, 300, 80, "Set off enough fire and star stones and a sun stone drops in. "
+    # 4, under the super bonus
+    (470, 370, 300, 70, "Set off enough fire and star stones and a sun stone drops in. "
      "It clears gems where they matter most."),
     # 5, beside the grumbling worker
     (230, 440, 220, 84, "Workers need bricks. Leave them idle too long and they go home; "

@@ -145,6 +145,26 @@ void Dais(Canvas& c, double cx, double cy, double r) {
     FillRadial(cr, cx, cy, 0, r, {{0.0, Hex(0x5A3A1C)}, {0.75, Hex(0x4A2E16)}, {1.0, Hex(0x2A1808)}});
 }
 
+// The conveyor of the push-block demonstration with its origin at (x0, y0): the belt the box lands
+// on (its top at y0 + 425, its left end where the box tips over at x0 + 200) on a row of rollers,
+// and the trodden sand the carriers drag the stone along (their feet at y0 + 474).
+void Conveyor(Canvas& c, double x0, double y0) {
+    cairo_t* cr = c.Cr();
+    EllipsePath(cr, x0 + 165, y0 + 471, 190, 9);
+    FillRadial(cr, x0 + 165, y0 + 471, 0, 190, {{0.0, Hex(0xB08850, 0.55)}, {0.8, Hex(0xB08850, 0.25)}, {1.0, Hex(0xB08850, 0.0)}});
+    const double left = x0 + 198, top = y0 + 425, w = 150, h = 9;
+    for (double rx = left + 8; rx < left + w - 4; rx += 22) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, rx, top + h + 5, 5, 0, 2 * Pi);
+        GoldFill(cr, top + h, top + h + 10);
+    }
+    RoundRectPath(cr, left, top, w, h, 4);
+    FillLinear(cr, left, top, left, top + h, {{0.0, Hex(0x8A5A2A)}, {0.5, Hex(0x5A3412)}, {1.0, Hex(0x3A200A)}});
+    cairo_move_to(cr, left + 3, top + 1.5);
+    cairo_line_to(cr, left + w - 3, top + 1.5);
+    GoldStroke(cr, 1.2, top, top + 3);
+}
+
 // The help page's backdrop, laid out from the layout's sample positions and help-text boxes.
 Canvas HelpBackdrop(ArtContext& ctx) {
     const int w = ctx.GameWidth(), h = ctx.GameHeight();
@@ -156,12 +176,14 @@ Canvas HelpBackdrop(ArtContext& ctx) {
     const double shx = v.Real("Shutter1X"), shy = v.Real("Shutter1Y");
     const double wx = v.Real("HelpScreenBastaSampleX"), wy = v.Real("HelpScreenBastaSampleY");
     const double dx = v.Real("HelpScreenDoneX"), dy = v.Real("HelpScreenDoneY");
+    const double px = v.Int("HelpPushBlockSampleX"), py = v.Int("HelpPushBlockSampleY");
     const std::vector<TextBox> texts = TextBoxes(ctx, "Help");
     Rect area;
     area.Add(mx, my - Step, MatchW, MatchH + Step);   // tiles fall in from one row above
     area.Add(bx, by - Step, BonusW, BonusH + Step);
     area.Add(sx - 45, sy - 45, 90, 90);
     area.Add(shx, shy, ShutterSize, ShutterSize);
+    area.Add(px - 20, py + 323, 370, 160);   // the box falls in; the carriers walk below the belt
     area.Add(wx, wy, BastaW, BastaH);
     area.Add(dx, dy, DoneW, DoneH);
     for (const TextBox& t : texts) area.Add(t.X, t.Y, t.W, t.H);
@@ -184,6 +206,7 @@ Canvas HelpBackdrop(ArtContext& ctx) {
     BoardFrame(c, mx, my, MatchW, MatchH);
     BoardFrame(c, bx, by, BonusW, BonusH);
     Dais(c, sx, sy, 34);
+    Conveyor(c, px, py);
     cairo_t* cr = c.Cr();
     EllipsePath(cr, wx + BastaW / 2.0, wy + BastaH - 4, BastaW * 0.9, 9);
     FillRadial(cr, wx + BastaW / 2.0, wy + BastaH - 4, 0, BastaW * 0.9, {{0.0, Hex(0xC8A068, 0.7)}, {1.0, Hex(0xC8A068, 0.0)}});
