@@ -190,7 +190,7 @@ GROUPS.append(("High scores (the parchment is shifted by the program at width 12
     *centred("HighScoresRankX", 110, "HighScoresRankY", 128),
     *centred("HighScoresPlayerNameX", 200, "HighScoresPlayerNameY", 140),
     *centred("HighScoresScoresX", 420, "HighScoresScoresY", 140),
-    *centred("HighScoresMedalsX", 560, "HighScoresMedalsY", 134),
+    *centred("HighScoresMedalsX", 560, "HighScoresMedalsY", 90),
     ("HighScoresStripeHeight", 52, 52),
     ("HighScoresRankShutterX", 100, 340),
 ]))

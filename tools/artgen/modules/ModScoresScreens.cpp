@@ -20,11 +20,12 @@ const char* const RankTitles[7] = {"Master of Wonders", "Royal Architect", "Mast
 const char* const Numerals[7] = {"I", "II", "III", "IV", "V", "VI", "VII"};
 
 // Warm sandstone wall with pilasters at both sides (the hall behind the scores and credits).
-Canvas HallWall(ArtContext& ctx, int W, int H) {
+// Seed: its noise (pictures cut from one screen must share it, or their seams show).
+Canvas HallWall(int W, int H, uint32_t seed) {
     // The wall stands out of focus behind the furniture: its texture is painted at half size.
     Canvas c(W, H);
-    c.PaintScaled(StoneTexture((W + 1) / 2, (H + 1) / 2, ctx.SubSeed("wall"), Hex(0xC8A070), 35), 0, 0, 2.0, 2.0);
-    Grain(c, ctx.SubSeed("wallgrain"), 0.04);
+    c.PaintScaled(StoneTexture((W + 1) / 2, (H + 1) / 2, HashString("wall", seed), Hex(0xC8A070), 35), 0, 0, 2.0, 2.0);
+    Grain(c, HashString("wallgrain", seed), 0.04);
     cairo_t* cr = c.Cr();
     // Courses of masonry.
     const double course = H / 12.0;
@@ -50,7 +51,7 @@ Canvas HallWall(ArtContext& ctx, int W, int H) {
 Canvas HighScoresBack(ArtContext& ctx) {
     const int W = ctx.GameWidth(), H = ctx.GameHeight();
     const KeyValues& v = ctx.Values();
-    Canvas c = HallWall(ctx, W, H);
+    Canvas c = HallWall(W, H, ctx.Seed());
     const int rankX = v.Int("HighScoresRankX"), rankY = v.Int("HighScoresRankY"), stripe = v.Int("HighScoresStripeHeight");
     const int medalsX = v.Int("HighScoresMedalsX");
     const double x0 = rankX - 26, x1 = medalsX + 132 + 24, y0 = rankY - 22, y1 = rankY + 7 * stripe + 8;
@@ -85,23 +86,24 @@ Canvas Medals() {
     cairo_t* cr = c.Cr();
     for (int i = 0; i < 3; ++i) {
         const double cx = 22 + 44 * i;
-        // Ribbon.
-        cairo_move_to(cr, cx - 10, 0); cairo_line_to(cr, cx + 10, 0); cairo_line_to(cr, cx + 5, 36); cairo_line_to(cr, cx - 5, 36);
+        // Ribbon: short, so that the medal stays inside its 52-pixel table row (the strip is
+        // 75 high, the rows are not; its top stays empty).
+        cairo_move_to(cr, cx - 9, 24); cairo_line_to(cr, cx + 9, 24); cairo_line_to(cr, cx + 5, 42); cairo_line_to(cr, cx - 5, 42);
         cairo_close_path(cr);
-        FillLinear(cr, cx - 10, 0, cx + 10, 0, {{0, Hex(0x8A1A1A)}, {0.3, Hex(0xC83A2A)}, {0.5, Hex(0xF2E0B0)}, {0.7, Hex(0xC83A2A)}, {1, Hex(0x8A1A1A)}});
+        FillLinear(cr, cx - 9, 0, cx + 9, 0, {{0, Hex(0x8A1A1A)}, {0.3, Hex(0xC83A2A)}, {0.5, Hex(0xF2E0B0)}, {0.7, Hex(0xC83A2A)}, {1, Hex(0x8A1A1A)}});
         // Medal disc.
         const Rgba col = Hex(cols[i]);
-        cairo_arc(cr, cx + 1, 55, 17, 0, 2 * Pi);
+        cairo_arc(cr, cx + 1, 58, 16, 0, 2 * Pi);
         SetSource(cr, Hex(0x140800, 0.45));
         cairo_fill(cr);
-        cairo_arc(cr, cx, 53, 17, 0, 2 * Pi);
-        FillRadial(cr, cx - 6, 47, 1, 22, {{0, Lighten(col, 0.7)}, {0.45, col}, {1, Darken(col, 0.5)}});
-        cairo_arc(cr, cx, 53, 12.5, 0, 2 * Pi);
+        cairo_arc(cr, cx, 56, 16, 0, 2 * Pi);
+        FillRadial(cr, cx - 6, 50, 1, 21, {{0, Lighten(col, 0.7)}, {0.45, col}, {1, Darken(col, 0.5)}});
+        cairo_arc(cr, cx, 56, 12, 0, 2 * Pi);
         SetSource(cr, Darken(col, 0.35));
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
-        StarPath(cr, cx, 53, 8, 3.5, 5, -Pi / 2);
-        FillLinear(cr, 0, 45, 0, 61, {{0, Lighten(col, 0.6)}, {1, Darken(col, 0.2)}});
+        StarPath(cr, cx, 56, 8, 3.5, 5, -Pi / 2);
+        FillLinear(cr, 0, 48, 0, 64, {{0, Lighten(col, 0.6)}, {1, Darken(col, 0.2)}});
     }
     return c;
 }
@@ -158,6 +160,18 @@ Canvas ParchRank(ArtContext& ctx) {
             SetSource(cr, palette::GoldDark);
             cairo_fill(cr);
         }
+    // The seven rank places, where the program puts the player's badge (rank 1 at the foot,
+    // rank 7 at the top).
+    static const double places[7][2] = {{221, 355}, {341, 299}, {106, 266}, {281, 230}, {177, 205}, {247, 153}, {221, 85}};
+    for (int r = 0; r < 7; ++r) {
+        const double cx = places[r][0] + 20, cy = places[r][1] + 21;
+        cairo_arc(cr, cx, cy, 19, 0, 2 * Pi);
+        SetSource(cr, Hex(0x6A4020, 0.14));
+        cairo_fill_preserve(cr);
+        SetSource(cr, Hex(0x6A4020, 0.45));
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
     return c;
 }
 
@@ -192,7 +206,9 @@ void Roller(Canvas& c, double x0, double x1, double y, double h) {
 Canvas CreditsScreen(ArtContext& ctx, bool withPaper) {
     const int W = ctx.GameWidth(), H = ctx.GameHeight();
     const ScrollGeometry g = CreditGeometry(ctx);
-    Canvas c = HallWall(ctx, W, H);
+    // The three parts are separate jobs with seeds of their own: the wall and the light share one.
+    const uint32_t seed = HashString(ctx.Tag(), HashString("credits", 0));
+    Canvas c = HallWall(W, H, seed);
     const double rollH = 18 * H / 600.0;
     // The covers only show the rollers over the sheet's ends: they need no paper under them.
     Canvas paper = withPaper ? ParchmentTexture(int(g.x1 - g.x0), int(g.y3 - g.y2 + 2 * rollH), ctx.SubSeed("paper"), 0.25)
@@ -208,7 +224,7 @@ Canvas CreditsScreen(ArtContext& ctx, bool withPaper) {
     FillLinear(cr, g.x0, 0, g.x1, 0, {{0, Hex(0x5A3A18, 0.28)}, {0.06, Hex(0x5A3A18, 0)}, {0.94, Hex(0x5A3A18, 0)}, {1, Hex(0x5A3A18, 0.28)}});
     Roller(c, g.x0, g.x1, g.y2 - rollH, rollH);
     Roller(c, g.x0, g.x1, g.y3, rollH);
-    SunGrade(c, ctx.SubSeed("grade"), W * 0.15, 0, 0.2);
+    SunGrade(c, HashString("grade", seed), W * 0.15, 0, 0.2);
     return c;
 }
 
