@@ -61,17 +61,10 @@ protected:
 	void SetUp() override
 	{
 		AnimationTest::SetUp();
-		SavedFolder = std::filesystem::current_path();
-		Folder = std::filesystem::temp_directory_path() / ("vantero-manager-" + std::to_string(std::random_device()()));
-		std::filesystem::create_directories(Folder / "cfg/no-tfx/fonts");
-		std::filesystem::current_path(Folder);
+		Scratch.emplace("vantero-manager-");
+		Folder = Scratch->Path;
 		// The debug font: 40 glyphs of 6 pixels.
-		std::u16string glyphs = u" 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ%>-";
-		std::u16string widths;
-		for (size_t i = 0; i < glyphs.size(); ++i)
-			widths += i ? u"*6" : u"6";
-		std::ofstream(Folder / "cfg/no-tfx/fonts/DebugFont.des") << Utf16ToUtf8(glyphs + u"\r\n" + widths);
-		AddSequence("fonts/debugfont", 1, static_cast<int>(glyphs.size()) * 6, 10);
+		AddDebugFont(u" 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ%>-", 6);
 		AddSequence("ui/confirm/confirm", 1, 301, 250);
 		AddSequence("ui/confirm/btno", 4, 100, 40);
 		AddSequence("ui/confirm/btyes", 4, 100, 40);
@@ -122,8 +115,7 @@ protected:
 		LanguageFolder = SavedResolution[1];
 		GameWidth = SavedGame[0];
 		GameHeight = SavedGame[1];
-		std::filesystem::current_path(SavedFolder);
-		std::filesystem::remove_all(Folder);
+		Scratch.reset();
 		AnimationTest::TearDown();
 	}
 
@@ -182,7 +174,7 @@ protected:
 	std::filesystem::path Folder;
 
 private:
-	std::filesystem::path SavedFolder;
+	std::optional<animtest::TScratchFolder> Scratch;
 	std::array<int, 2> SavedGame{};
 	std::array<std::string, 2> SavedResolution;
 	TD3DDevice *SavedDevice = nullptr;

@@ -2,6 +2,8 @@
 // Boards built from small field texts: a configuration document with the board's keys and one
 // sublevel, blank sprites named like the game's, a recording sound engine and the bot's stand-ins.
 
+#include "../scene/AnimationTestKit.h"
+
 #include "audio/IGSoundEngine.h"
 #include "config/UConfig.h"
 #include "config/UResolution.h"
@@ -20,20 +22,8 @@
 
 namespace vantero::fieldtest {
 
-class TRecordingSound : public IGSoundEngine {
-public:
-	void LoadSounds() override {}
-	bool IsSoundPlaying(const std::string &) override { return false; }
-	void SetSoundVolume(int) override {}
-	void PlaySound(const std::string &name, int) override { Played.push_back(name); }
-	void StopSound(const std::string &, double) override {}
-	void StopAllSounds(bool) override {}
-	void FadeSound(const std::string &, bool, double) override {}
-	void SetMusicVolume(int) override {}
-	int Count(const std::string &name) const { return static_cast<int>(std::count(Played.begin(), Played.end(), name)); }
-
-	std::vector<std::string> Played;
-};
+// Records the sounds played.
+using TRecordingSound = animtest::TRecordingSoundEngine;
 
 // Two gem kinds in pairs, alternating by row: no line anywhere, but vertical swaps make lines.
 inline std::string PairsBackground()

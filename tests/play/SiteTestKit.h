@@ -4,6 +4,8 @@
 // recording sound engine, a fixed frame time, and the shipped game data (expanded once per layout)
 // for tests that need real level and tuning values. Shared by the tests of the site's objects.
 
+#include "../scene/AnimationTestKit.h"
+
 #include "audio/IGSoundEngine.h"
 #include "config/UConfig.h"
 #include "config/UConfigKeys.h"
@@ -91,19 +93,11 @@ inline void AddSiteSequences(TSpritePool &pool)
 
 // --- Sound ---
 
-class TSiteSound : public IGSoundEngine {
+// Records the sounds played; IsSoundPlaying reports Playing as still playing.
+class TSiteSound : public animtest::TRecordingSoundEngine {
 public:
-	void LoadSounds() override {}
 	bool IsSoundPlaying(const std::string &name) override { return Playing == name; }
-	void SetSoundVolume(int) override {}
-	void PlaySound(const std::string &name, int) override { Played.push_back(name); }
-	void StopSound(const std::string &, double) override {}
-	void StopAllSounds(bool) override {}
-	void FadeSound(const std::string &, bool, double) override {}
-	void SetMusicVolume(int) override {}
-	int Count(const std::string &name) const { return static_cast<int>(std::count(Played.begin(), Played.end(), name)); }
 
-	std::vector<std::string> Played;
 	// The one sound that IsSoundPlaying reports as still playing.
 	std::string Playing;
 };

@@ -6,10 +6,16 @@
 #include "config/UUtils.h"
 #include "render/USpritePool.h"
 #include "scene/UAnimation.h"
+#include "text/UTextConvert.h"
+#include "text/UUnicode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,9 +70,35 @@ public:
 	void StopAllSounds(bool) override {}
 	void FadeSound(const std::string &, bool, double) override {}
 	void SetMusicVolume(int) override {}
+	// How often the sound was played.
+	int Count(const std::string &name) const { return static_cast<int>(std::count(Played.begin(), Played.end(), name)); }
 
 	std::vector<std::string> Played;
 	std::vector<int> Volumes;
+};
+
+// A fresh folder under the temporary folder, the working folder for the life of the object; then the
+// previous working folder comes back and the folder is removed.
+class TScratchFolder {
+public:
+	explicit TScratchFolder(const std::string &prefix)
+		: Saved(std::filesystem::current_path()),
+		  Path(std::filesystem::temp_directory_path() / (prefix + std::to_string(std::random_device()())))
+	{
+		std::filesystem::create_directories(Path);
+		std::filesystem::current_path(Path);
+	}
+	~TScratchFolder()
+	{
+		std::error_code ignored;
+		std::filesystem::current_path(Saved, ignored);
+		std::filesystem::remove_all(Path, ignored);
+	}
+	TScratchFolder(const TScratchFolder &) = delete;
+	TScratchFolder &operator=(const TScratchFolder &) = delete;
+
+	const std::filesystem::path Saved;
+	const std::filesystem::path Path;
 };
 
 // Installs a pool with "box" (1 frame 40x30), "walk" (4 frames 20x10) and "spin" (10 frames
@@ -103,6 +135,19 @@ protected:
 		Pool.AddSequence("test", std::move(sequence));
 	}
 
+	// Writes the bitmap font "DebugFont" of the glyphs, each GlyphWidth pixels wide, into cfg/no-tfx/fonts
+	// of the working folder, and adds its picture "fonts/debugfont" (the glyphs in one row, 10 high).
+	void AddDebugFont(const std::u16string &glyphs, int glyphWidth)
+	{
+		const std::u16string width = Utf8ToUtf16(std::to_string(glyphWidth));
+		std::u16string widths;
+		for (size_t i = 0; i < glyphs.size(); ++i)
+			widths += (i ? u"*" : u"") + width;
+		std::filesystem::create_directories("cfg/no-tfx/fonts");
+		WriteWideTextFile("cfg/no-tfx/fonts/DebugFont.des", glyphs + u"\r\n" + widths);
+		AddSequence("fonts/debugfont", 1, static_cast<int>(glyphs.size()) * glyphWidth, 10);
+	}
+
 	// Renders once with the given frame time and returns the draw calls of that frame.
 	std::vector<TDrawCall> RenderFrame(TAnimation &animation, double frameTime)
 	{
@@ -127,5 +172,20 @@ private:
 	TSpritePool *SavedPool = nullptr;
 	std::shared_ptr<IGSoundEngine> SavedEngine;
 };
+
+// Expects the call to raise the game error with the message and set ErrorRaised.
+template <typename Call>
+void ExpectGameError(Call call, const std::string &message)
+{
+	ErrorRaised = false;
+	try {
+		call();
+		ADD_FAILURE() << "no error, expected " << message;
+	} catch (const EGameError &error) {
+		EXPECT_EQ(error.what(), message);
+	}
+	EXPECT_TRUE(ErrorRaised);
+	ErrorRaised = false;
+}
 
 } // namespace vantero::animtest

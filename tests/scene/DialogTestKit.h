@@ -131,16 +131,8 @@ protected:
 	void SetUp() override
 	{
 		AnimationTest::SetUp();
-		SavedFolder = std::filesystem::current_path();
-		Folder = std::filesystem::temp_directory_path() / ("vantero-dialogs-" + std::to_string(std::random_device()()));
-		std::filesystem::create_directories(Folder / "cfg/no-tfx/fonts");
-		std::filesystem::current_path(Folder);
-		std::u16string widths;
-		for (size_t i = 0; i < FontGlyphs.size(); ++i)
-			widths += (i ? u"*" : u"") + Utf8ToUtf16(std::to_string(GlyphWidth));
-		WriteWideTextFile("cfg/no-tfx/fonts/DebugFont.des", FontGlyphs + u"\r\n" + widths);
-
-		AddSequence("fonts/debugfont", 1, static_cast<int>(FontGlyphs.size()) * GlyphWidth, 10);
+		Scratch.emplace("vantero-dialogs-");
+		AddDebugFont(FontGlyphs, GlyphWidth);
 		AddSequence("ui/confirm/confirm", 1, 301, 250);
 		for (const char *name : {"ui/confirm/btno", "ui/confirm/btyes", "ui/options/arr_left", "ui/options/arr_right",
 				 "ui/options/btok", "ui/options/btcancel", "ui/options/btcredits", "ui/options/btresolutions"})
@@ -198,8 +190,7 @@ protected:
 		ScreenResolutionSetting = SavedSetting;
 		GameWidth = SavedGame[0];
 		GameHeight = SavedGame[1];
-		std::filesystem::current_path(SavedFolder);
-		std::filesystem::remove_all(Folder);
+		Scratch.reset();
 		AnimationTest::TearDown();
 	}
 
@@ -249,8 +240,7 @@ protected:
 	TFakeManager Manager;
 
 private:
-	std::filesystem::path SavedFolder;
-	std::filesystem::path Folder;
+	std::optional<animtest::TScratchFolder> Scratch;
 	std::array<int, 2> SavedGame{};
 	uint8_t SavedSetting = 0;
 	TD3DDevice *SavedDevice = nullptr;

@@ -8,25 +8,6 @@
 using namespace vantero;
 using namespace vantero::animtest;
 
-namespace {
-
-// Expects the call to raise the game error with the message and set ErrorRaised.
-template <typename Call>
-void ExpectGameError(Call call, const std::string &message)
-{
-	ErrorRaised = false;
-	try {
-		call();
-		ADD_FAILURE() << "no error, expected " << message;
-	} catch (const EGameError &error) {
-		EXPECT_EQ(error.what(), message);
-	}
-	EXPECT_TRUE(ErrorRaised);
-	ErrorRaised = false;
-}
-
-} // namespace
-
 // --- Timeline and interpolation ---
 
 TEST_F(AnimationTest, FreshObjectHasOneKeyIsFinishedAndDrawsNothing)

@@ -92,17 +92,6 @@ inline TGButton &AddBoxButton(TGWidget &parent, int x, int y)
 }
 
 // Expects the call to raise the game error with the message.
-template <typename Call>
-void ExpectGameError(Call call, const std::string &message)
-{
-	ErrorRaised = false;
-	try {
-		call();
-		ADD_FAILURE() << "no error, expected " << message;
-	} catch (const EGameError &error) {
-		EXPECT_EQ(error.what(), message);
-	}
-	ErrorRaised = false;
-}
+using animtest::ExpectGameError;
 
 } // namespace vantero::widgettest

@@ -3,6 +3,8 @@
 #include "setup/UDesktopRegistry.h"
 #include "setup/UOstrelin.h"
 
+#include "../config/LayoutTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -58,29 +60,7 @@ TEST(OstrelinCommandLine, OptionsMatchByNameWithoutCaseAndValuesKeepTheirCase)
 	}
 }
 
-// Sets an environment variable for the life of the object and puts the old value back.
-class TEnvOverride {
-public:
-	TEnvOverride(const char *name, const std::string &value) : Name(name)
-	{
-		if (const char *old = std::getenv(name))
-			Old = old;
-		::setenv(name, value.c_str(), 1);
-	}
-	~TEnvOverride()
-	{
-		if (Old)
-			::setenv(Name, Old->c_str(), 1);
-		else
-			::unsetenv(Name);
-	}
-	TEnvOverride(const TEnvOverride &) = delete;
-	TEnvOverride &operator=(const TEnvOverride &) = delete;
-
-private:
-	const char *Name;
-	std::optional<std::string> Old;
-};
+using vantero::testing::TScopedEnv;
 
 void MakeProgram(const fs::path &file)
 {
@@ -150,8 +130,8 @@ protected:
 	fs::path Root;
 	fs::path Program;
 	std::string Output;
-	std::optional<TEnvOverride> DataHome;
-	std::optional<TEnvOverride> DataDirs;
+	std::optional<TScopedEnv> DataHome;
+	std::optional<TScopedEnv> DataDirs;
 };
 
 const std::string kUsage =

@@ -1,5 +1,7 @@
 #include "vistautil/Tolvane.h"
 
+#include "../config/LayoutTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,32 +65,7 @@ std::u16string FieldText(const Bytes &file, int field)
 	return text;
 }
 
-// Sets an environment variable for the life of the object and puts the old value back.
-class TEnvOverride {
-public:
-	TEnvOverride(const char *name, std::optional<std::string> value) : Name(name)
-	{
-		if (const char *old = std::getenv(name))
-			Old = old;
-		if (value)
-			::setenv(name, value->c_str(), 1);
-		else
-			::unsetenv(name);
-	}
-	~TEnvOverride()
-	{
-		if (Old)
-			::setenv(Name, Old->c_str(), 1);
-		else
-			::unsetenv(Name);
-	}
-	TEnvOverride(const TEnvOverride &) = delete;
-	TEnvOverride &operator=(const TEnvOverride &) = delete;
-
-private:
-	const char *Name;
-	std::optional<std::string> Old;
-};
+using vantero::testing::TScopedEnv;
 
 // A home folder of its own, with no user-dirs file unless a test writes one.
 class WriteSavedGameTest : public ::testing::Test {
@@ -119,8 +96,8 @@ protected:
 	}
 
 	fs::path Root;
-	std::optional<TEnvOverride> Home;
-	std::optional<TEnvOverride> ConfigHome;
+	std::optional<TScopedEnv> Home;
+	std::optional<TScopedEnv> ConfigHome;
 };
 
 TEST_F(WriteSavedGameTest, HeaderDataAndThumbnailFollowEachOther)
@@ -260,7 +237,7 @@ TEST_F(WriteSavedGameTest, FolderFollowsTheUserDirsDocumentsEntry)
 		const fs::path config = c.ConfigElsewhere ? Root / "config" : home / ".config";
 		fs::remove_all(home / ".config");
 		fs::remove_all(Root / "config");
-		TEnvOverride configHome("XDG_CONFIG_HOME",
+		TScopedEnv configHome("XDG_CONFIG_HOME",
 			c.ConfigElsewhere ? std::optional<std::string>(config.string()) : std::nullopt);
 		if (c.UserDirs) {
 			fs::create_directories(config);
@@ -307,7 +284,7 @@ TEST_F(WriteSavedGameTest, UnwritableRequestsWriteNothingAndSaySo)
 	fs::create_directories(SavedGames() / "taken");
 	for (const TCase &c : cases) {
 		SCOPED_TRACE(c.Name);
-		TEnvOverride home("HOME", c.NoHome ? std::nullopt : std::optional<std::string>((Root / "home").string()));
+		TScopedEnv home("HOME", c.NoHome ? std::nullopt : std::optional<std::string>((Root / "home").string()));
 		EXPECT_EQ(WriteSavedGame(c.FileName, nullptr, nullptr, u"g", u"s", u"l", u"c", c.Data, c.DataSize),
 			TOLVANE_SAVE_FAILED);
 	}
