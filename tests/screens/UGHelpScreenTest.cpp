@@ -8,6 +8,9 @@
 #include "screens/UGHelpScreen.h"
 #include "screens/UHelpSamples.h"
 
+#include "config/UConfigPreprocessor.h"
+
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -272,6 +275,71 @@ TEST_F(HelpScreenTest, AMissingHelpTextFailsTheCreationWithItsMessage)
 		FAIL() << "created without help text 6";
 	} catch (const EGameError &e) {
 		EXPECT_STREQ(e.what(), "TGHelpScreen.GetHelpText");
+	}
+}
+
+// The shipped configuration of a layout, expanded from a copy of the source tree's data.
+std::string ShippedText(const std::string &Tag)
+{
+	namespace fs = std::filesystem;
+	const fs::path folder = fs::temp_directory_path() / ("vantero-help-" + std::to_string(std::random_device{}()));
+	fs::create_directories(folder);
+	fs::copy(fs::path(VANTERO_SOURCE_DIR) / "data", folder, fs::copy_options::recursive);
+	const fs::path previous = fs::current_path();
+	const std::string savedTag = ResolutionTag;
+	ResolutionTag = Tag;
+	fs::current_path(folder);
+	std::string text;
+	try {
+		text = Utf16ToUtf8(ExpandConfigFile());
+	} catch (...) {
+		text.clear();
+	}
+	fs::current_path(previous);
+	ResolutionTag = savedTag;
+	fs::remove_all(folder);
+	return text;
+}
+
+TEST_F(HelpScreenTest, TheShippedLayoutsKeepEveryDemonstrationOnThePageForAWholeStory)
+{
+	struct TCase {
+		const char *Tag;
+		int Width;
+		int Height;
+	};
+	for (const TCase &c : {TCase{"R800x600", 800, 600}, TCase{"R1280x720", 1280, 720}}) {
+		SCOPED_TRACE(c.Tag);
+		const std::string text = ShippedText(c.Tag);
+		pugi::xml_document document;
+		ASSERT_TRUE(document.load_buffer(text.data(), text.size()));
+		const std::unique_ptr<TXMLVanteroType> root = GetVantero(document);
+		Config = root.get();
+		GameWidth = c.Width;
+		GameHeight = c.Height;
+		// The walks must end before the workers hide at 6 s ("AddKey failed" otherwise).
+		TGWidget page;
+		ASSERT_NO_THROW({
+			AddMatchSample(page);
+			AddPushBlockSample(page);
+			AddBastaSample(page);
+			AddBonusSample(page);
+			AddSuperBonusSample(page);
+		});
+		// Every picture shown during the 24-second story has its top-left corner on the page, with
+		// room below it for a figure (68 pixels) or a board piece.
+		FrameTime = Step;
+		for (double t = 0; t < 24; t += Step) {
+			page.RenderTree();
+			for (int i = 0; i < page.ChildCount(); ++i) {
+				const TKey &k = page.ChildAt(i).GetCurrent();
+				if (k.SpriteName.empty() || k.Hidden || k.Alpha < 1 || k.Align == 5)
+					continue;
+				const bool figure = k.SpriteName.rfind("characters/", 0) == 0;
+				ASSERT_TRUE(k.X >= 0 && k.X + 40 <= c.Width && k.Y >= 0 && k.Y + (figure ? 68 : 50) <= c.Height)
+					<< k.SpriteName << " at " << k.X << ", " << k.Y << " after " << t << " s";
+			}
+		}
 	}
 }
 
