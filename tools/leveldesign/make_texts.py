@@ -104,7 +104,7 @@ HELP = [
 CONGRATS = [
     (150, 110, 500, 40, "center", "The seven wonders stand complete!"),
     (150, 0, 500, 40, "center", "Your workers raised every monument in"),
-    (10, 0, 300, 40, "left", "@building years"),
+    (-25, 0, 300, 40, "left", "@building years"),
     (150, 0, 500, 40, "center", "History will remember you as"),
     (150, 0, 500, 54, "center", "Now the world calls you again: every monument waits to be built once more, "
      "bigger and faster."),
