@@ -54,11 +54,6 @@ TBotGameScreen::TBotGameScreen(TXMLLevelType *Level, TXMLSubLevelType &SubLevel,
 {
 }
 
-std::string TBotGameScreen::GetLevelFolder()
-{
-	return "levels/" + TwoDigits(LevelNo) + "/";
-}
-
 void TBotGameScreen::ShowMessage(uint8_t Number, bool, bool)
 {
 	Messages.push_back(Number);

@@ -6,7 +6,7 @@
 
 #include "game/UNullManager.h"
 #include "play/IBlockCarrying.h"
-#include "play/IGameScreen.h"
+#include "play/UNullGameScreen.h"
 #include "play/UField.h"
 #include "scene/ITipQueue.h"
 
@@ -80,43 +80,20 @@ public:
 };
 
 // A game screen for the board's tests that holds one sublevel; it counts bricks and messages and keeps the score.
-class TBotGameScreen : public IGameScreen {
+class TBotGameScreen : public TNullGameScreen {
 public:
 	TBotGameScreen(TXMLLevelType *Level, TXMLSubLevelType &SubLevel, int LevelNo);
 
-	IAmbulance *GetAmbulance() override { return nullptr; }
-	double GetScore() override { return Score; }
-	void SetScore(double Value) override { Score = Value; }
-	double GetLifePoints() override { return 0; }
 	int GetLevel() override { return LevelNo; }
-	int GetSubLevelNo() override { return 1; }
 	TXMLLevelType &GetLevelNode() override { return *Level; }
 	TXMLSubLevelType &GetSubLevel() override { return SubLevel; }
-	IWorker *GetWorker(int) override { return nullptr; }
-	int WorkerCount() override { return 0; }
-	IBrick *GetBrick(int) override { return nullptr; }
-	int BrickCount() override { return 0; }
-	IMechanic *GetMechanic() override { return nullptr; }
-	ITimeBar *GetTimeBar() override { return nullptr; }
 	IBlockCarrying *GetBlockCarrying() override { return &Conveyor; }
-	IHawker *GetHawker() override { return nullptr; }
-	uint8_t GetEndState() override { return esPlaying; }
-	std::string GetLevelFolder() override;
-	int GetLives() override { return 3; }
 	void AddBrick(double, double) override { ++Bricks; }
-	void WorkerExplode(TAnimation &) override {}
 	void ShowMessage(uint8_t Number, bool Hold, bool Exclusive) override;
-	void WinSubLevel() override {}
-	void LoseSubLevel() override {}
-	void TogglePause(bool) override {}
-	void ControllerPause() override {}
-	void LowerParchAndPause() override {}
-	bool IsGamePaused() override { return false; }
 
 	TXMLLevelType *Level;
 	TXMLSubLevelType &SubLevel;
 	int LevelNo;
-	double Score = 0;
 	int Bricks = 0;
 	std::vector<int> Messages;
 	TBotConveyor Conveyor;

@@ -9,7 +9,7 @@
 #include "config/UConfigPreprocessor.h"
 #include "config/UResolution.h"
 #include "game/UNullManager.h"
-#include "play/IGameScreen.h"
+#include "play/UNullGameScreen.h"
 #include "render/UD3DDevice.h"
 #include "render/UFontText.h"
 #include "scene/UGButton.h"
@@ -74,37 +74,8 @@ public:
 };
 
 // A widget screen that is also a game screen; it records the keys its own handler receives.
-class TFakeGameScreen : public TGWidgetScreen, public IGameScreen {
+class TFakeGameScreen : public TGWidgetScreen, public TNullGameScreen {
 public:
-	IAmbulance *GetAmbulance() override { return nullptr; }
-	double GetScore() override { return 0; }
-	void SetScore(double) override {}
-	double GetLifePoints() override { return 0; }
-	int GetLevel() override { return 1; }
-	int GetSubLevelNo() override { return 1; }
-	TXMLLevelType &GetLevelNode() override { throw std::logic_error("no level"); }
-	TXMLSubLevelType &GetSubLevel() override { throw std::logic_error("no sublevel"); }
-	IWorker *GetWorker(int) override { return nullptr; }
-	int WorkerCount() override { return 0; }
-	IBrick *GetBrick(int) override { return nullptr; }
-	int BrickCount() override { return 0; }
-	IMechanic *GetMechanic() override { return nullptr; }
-	ITimeBar *GetTimeBar() override { return nullptr; }
-	IBlockCarrying *GetBlockCarrying() override { return nullptr; }
-	IHawker *GetHawker() override { return nullptr; }
-	uint8_t GetEndState() override { return esPlaying; }
-	std::string GetLevelFolder() override { return "levels/01/"; }
-	int GetLives() override { return 3; }
-	void AddBrick(double, double) override {}
-	void WorkerExplode(TAnimation &) override {}
-	void ShowMessage(uint8_t, bool, bool) override {}
-	void WinSubLevel() override {}
-	void LoseSubLevel() override {}
-	void TogglePause(bool) override {}
-	void ControllerPause() override {}
-	void LowerParchAndPause() override {}
-	bool IsGamePaused() override { return false; }
-
 	std::vector<int> Keys;
 
 protected:
