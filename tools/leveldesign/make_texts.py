@@ -184,8 +184,10 @@ def repeated(tag, ident, place, x, y, w, h, font, text, halign=None, valign=None
 
 def elements():
     E = []
-    # Main menu: greeting (the player's name follows at X + 6, Y + 15 in font04)
-    E.append(fixed("WelcomeMenuText", "own", 20, 14, 260, 20, SMALL, "Welcome to the site,",
+    # Main menu: greeting (the player's name follows at X + 6, Y + 15 in font04); the menu picture
+    # puts a parchment sheet under the box (12 px round it, 52 px high) so the dark print reads
+    # on the sky
+    E.append(fixed("WelcomeMenuText", "own", 24, 18, 160, 20, SMALL, "Welcome to the site,",
                    own=(40, 24)))
     descr = [
         ("PlayBtnDescr", "Pick up your tools where you left them and keep on building."),
@@ -198,14 +200,16 @@ def elements():
         ("ExitBtnDescr", "Lay down your tools for today."),
     ]
     for name, text in descr:
-        # 800 x 600: on the plate at (582, 465); 1280 x 720: under the buttons
+        # 800 x 600: on the plate at (582, 465); 1280 x 720: on the parchment inset that the menu
+        # picture sinks into the foot of the stele (10 px round this box), below the buttons
         E.append(fixed(name, "own", 592, 478, 180, 96, SMALL, text, "center", "center",
-                       own=(920, 600, 300, 80)))
-    # Welcome dialog after a new profile (the name is drawn 20 px above Y)
-    E.append(fixed("WelcometText", "abs", 200, 220, 400, 200, BODY,
+                       own=(975, 592, 190, 68)))
+    # Welcome dialog after a new profile: the name (font03, 24 px) is drawn from 20 px above Y, so
+    # the words are centred lower in the box to leave a clear gap under the name
+    E.append(fixed("WelcometText", "abs", 200, 210, 400, 184, BODY,
                    "Welcome to the building site! Seven wonders of the world are waiting "
                    "for their builder. Match the gems, keep your workers busy and raise "
-                   "them stone by stone.", "center"))
+                   "them stone by stone.", "center", "center"))
     # Keyboard name entry (placed from the fixed point 215, 150)
     E.append(fixed("EnterYourNameText", "abs", 30, 40, 310, 40, BODY,
                    "Please enter your name:", "center"))
@@ -219,28 +223,29 @@ def elements():
     E.append(fixed("PlayAsText", "abs", 230, 80, 340, 60, BODY,
                    "Who is building today?", "center"))
     E.append(fixed("AdventureText", "absx", 265, 50, 270, 20, SMALL, "Campaign"))
-    # Dialogs on ui/confirm/confirm (301 x 240, buttons at y + 180)
-    E.append(fixed("AreYouSureText", "rel", 25, 40, 251, 120, BODY,
+    # Dialogs on ui/confirm/confirm (356 x 252, its parchment face 20..334 x 20..230, buttons
+    # from y + 180): the texts span the face less 5 px a side
+    E.append(fixed("AreYouSureText", "rel", 25, 40, 306, 120, BODY,
                    "Do you really want to send this builder home for good?", "center", "center"))
-    E.append(fixed("GameWillSaveText", "rel", 25, 110, 251, 50, SMALL,
+    E.append(fixed("GameWillSaveText", "rel", 25, 110, 306, 50, SMALL,
                    "Your finished stages are kept; the stage you are playing starts over.",
                    "center", "center"))
-    E.append(fixed("ExitText", "rel", 25, 35, 251, 70, BODY,
+    E.append(fixed("ExitText", "rel", 25, 35, 306, 70, BODY,
                    "Put down your tools^and leave?", "center", "center"))
     # Layout dialog: the title clear of the frame; the setting centred between the arrows
     # (left arrow ends at +85, right arrow starts at +272, both 28 high from +82)
-    E.append(fixed("ResolutionTitle", "rel", 25, 24, 251, 30, BODY, "Screen layout", "center"))
-    E.append(fixed("ChangeResolutionText", "rel", 25, 52, 251, 30, SMALL,
+    E.append(fixed("ResolutionTitle", "rel", 25, 24, 306, 30, BODY, "Screen layout", "center"))
+    E.append(fixed("ChangeResolutionText", "rel", 25, 52, 306, 30, SMALL,
                    "Takes effect at the next start.", "center"))
     E.append(fixed("Resolution0", "rel", 88, 78, 182, 36, SMALL, "800 x 600 only", "center", "center"))
     E.append(fixed("Resolution1", "rel", 88, 78, 182, 36, SMALL, "Wide screen allowed", "center", "center"))
     E.append(fixed("Resolution2", "rel", 88, 78, 182, 36, SMALL, "Best for this screen", "center", "center"))
-    E.append(fixed("ChangeResolutionText1", "rel", 25, 35, 251, 80, BODY,
+    E.append(fixed("ChangeResolutionText1", "rel", 25, 35, 306, 80, BODY,
                    "Keep playing in full screen?", "center", "center"))
-    E.append(fixed("ChangeResolutionText2", "rel", 25, 120, 251, 40, SMALL,
+    E.append(fixed("ChangeResolutionText2", "rel", 25, 120, 306, 40, SMALL,
                    "Back to the window in %d seconds", "center", "center"))
-    # Options dialog (340 x 500, centred at 230, 50): absolute place, above the rule at +112
-    E.append(fixed("OptionsText", "abs", 255, 80, 290, 70, BODY,
+    # Options dialog (376 x 524, centred at 212, 38): absolute place, above the rule at +112
+    E.append(fixed("OptionsText", "abs", 255, 68, 290, 70, BODY,
                    "Site settings^Effects, music, full screen, tips", "center"))
     # Credits: only the font and the lines count
     E.append(fixed("CreditText", "rel", 0, 0, 0, 0, BODY, CREDITS))

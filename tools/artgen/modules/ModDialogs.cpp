@@ -9,6 +9,14 @@ using namespace vantero::art::uib;
 
 namespace {
 
+// The yes/no and layout dialog picture. Its buttons sit at fixed offsets from the top-left: yes
+// 64..164 and no 186..286, the layout arrows 57..85 and 272..300 (y 82..110), OK 131..241, all
+// buttons from y 180 to 216. At this size the parchment face (20..334 x 20..230) keeps 34 px or
+// more beside the arrows and 14 px under the buttons.
+constexpr int ConfirmWidth = 356, ConfirmHeight = 252;
+// The options picture (controls from x 27 to 308 and down to y 486).
+constexpr int OptionsWidth = 376, OptionsHeight = 524;
+
 // ---- Tips ----
 
 // A thin gilded divider with a lozenge in the middle.
@@ -249,20 +257,23 @@ void SliderTrack(Canvas& c, double x0, double x1, double cy) {
     FillLinear(cr, x0, 0, x1, 0, {{0.0, Hex(0xB07A30, 0.1)}, {1.0, Hex(0xB07A30, 0.45)}});
 }
 
-// The options dialog frame: title space, two sliders, two switches and the four buttons' row.
+// The options dialog frame: title space, two sliders, two switches and the two rows of buttons.
+// The controls sit at fixed offsets from the top-left (the last of them, OK and Cancel at 74..308 x
+// 450..486); the picture is sized so that the parchment face (20 px in from every edge, 22 from
+// the right and bottom) keeps a margin of 14 px or more round all of them.
 Canvas OptionsFrame(ArtContext& ctx) {
-    const int w = 340, h = 500;
+    const int w = OptionsWidth, h = OptionsHeight;
     Canvas c = DialogTablet(w, h, ctx.SubSeed("tablet"), 17);
     // Positions of the controls the dialog lays over the picture (knob 24 x 32, switch 32 x 32).
     const double knobW = 24, knobH = 32, sw = 32;
     const double minX = 68, maxX = 265;
     const double soundY = 170, musicY = 249, fullY = 321, tipsY = 370;
-    Divider(c, 40, 300, 112);
+    Divider(c, 40, w - 40, 112);
     SliderTrack(c, minX + knobW / 2, maxX + knobW / 2, soundY + knobH / 2);
     SliderTrack(c, minX + knobW / 2, maxX + knobW / 2, musicY + knobH / 2);
     SpeakerIcon(c, 40, soundY + knobH / 2);
     NoteIcon(c, 40, musicY + knobH / 2);
-    Divider(c, 40, 300, 305);
+    Divider(c, 40, w - 40, 305);
     for (double y : {fullY, tipsY}) {
         // A round socket under each switch and a carved plate to its right.
         cairo_t* cr = c.Cr();
@@ -272,7 +283,7 @@ Canvas OptionsFrame(ArtContext& ctx) {
         SetSource(cr, Hex(0xFFF6DC, 0.55));
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
-        Groove(c, 112, y + 5, 186, 22, 11, 0.6);
+        Groove(c, 112, y + 5, w - 112 - 44, 22, 11, 0.6);
     }
     ScreenIcon(c, 40, fullY + sw / 2);
     TipIcon(c, 40, tipsY + sw / 2);
@@ -280,23 +291,24 @@ Canvas OptionsFrame(ArtContext& ctx) {
     {
         cairo_t* cr = c.Cr();
         const double y = fullY + sw / 2;
-        RoundRectPath(cr, 150, y - 7, 28, 14, 2);
+        const double dx = (w - 340) / 2.0;   // the pictures keep to the middle of the longer plates
+        RoundRectPath(cr, dx + 150, y - 7, 28, 14, 2);
         SetSource(cr, Hex(0x7A5228, 0.45));
         cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
-        RoundRectPath(cr, 200, y - 9, 72, 18, 2);
+        RoundRectPath(cr, dx + 200, y - 9, 72, 18, 2);
         SetSource(cr, Hex(0x7A5228, 0.6));
         cairo_stroke(cr);
-        cairo_move_to(cr, 183, y);
-        cairo_line_to(cr, 195, y);
-        cairo_move_to(cr, 191, y - 4);
-        cairo_line_to(cr, 195, y);
-        cairo_line_to(cr, 191, y + 4);
+        cairo_move_to(cr, dx + 183, y);
+        cairo_line_to(cr, dx + 195, y);
+        cairo_move_to(cr, dx + 191, y - 4);
+        cairo_line_to(cr, dx + 195, y);
+        cairo_line_to(cr, dx + 191, y + 4);
         cairo_stroke(cr);
         const double ty = tipsY + sw / 2;
         for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, 150, ty - 5 + 5 * i);
-            cairo_line_to(cr, 270 - 22 * i, ty - 5 + 5 * i);
+            cairo_move_to(cr, dx + 150, ty - 5 + 5 * i);
+            cairo_line_to(cr, dx + 270 - 22 * i, ty - 5 + 5 * i);
         }
         SetSource(cr, Hex(0x7A5228, 0.4));
         cairo_set_line_width(cr, 1.6);
@@ -501,7 +513,7 @@ ARTGEN_MODULE(dialogs) {
     reg.Add("L1033/ui/tips/btntipsoff.4.png", [](ArtContext& ctx) { return TextButton(120, 28, ctx.SubSeed("b"), "Tips off"); });
 
     // Yes/no and layout dialogs.
-    reg.Add("base/ui/confirm/confirm.png", [](ArtContext& ctx) { return Sequence(DialogTablet(301, 240, ctx.SubSeed("tablet"), 17)); });
+    reg.Add("base/ui/confirm/confirm.png", [](ArtContext& ctx) { return Sequence(DialogTablet(ConfirmWidth, ConfirmHeight, ctx.SubSeed("tablet"), 17)); });
     reg.Add("L1033/ui/confirm/btyes.4.png", [](ArtContext& ctx) { return TextButton(100, 36, ctx.SubSeed("b"), "Yes"); });
     reg.Add("L1033/ui/confirm/btno.4.png", [](ArtContext& ctx) { return TextButton(100, 36, ctx.SubSeed("b"), "No"); });
 

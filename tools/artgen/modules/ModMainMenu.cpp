@@ -5,10 +5,13 @@
 #include "ArtScene.h"
 #include "ArtText.h"
 #include "UiKitA.h"
+#include "UiKitB.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vantero::art {
 namespace {
@@ -20,7 +23,17 @@ struct MenuGeometry {
     double horizon;                // where the far plain meets the hills
     double siteLeft, siteRight;    // the workers' ground
     double panelX, panelY, panelW, panelH;
+    bool descriptionInset;         // the button descriptions are written on the stele itself
+    double insetX, insetY, insetW, insetH;
+    double greetX, greetY, greetW, greetH;   // the plate under the greeting and the player's name
 };
+
+// A text element's box in the context's layout (the first one with that tag).
+uib::TextBox FirstTextBox(const ArtContext& ctx, const char* tag) {
+    const std::vector<uib::TextBox> boxes = uib::TextBoxes(ctx, tag);
+    if (boxes.empty()) throw std::runtime_error(std::string("no text element ") + tag);
+    return boxes.front();
+}
 
 MenuGeometry Geometry(const ArtContext& ctx) {
     const KeyValues& v = ctx.Values();
@@ -40,8 +53,25 @@ MenuGeometry Geometry(const ArtContext& ctx) {
     g.panelX = v.Int("MenuStartX") - 14;
     g.panelY = v.Int("MenuStartY") - 22;
     g.panelW = 248;
-    const double bottom = ctx.GameWidth() == 800 && ctx.GameHeight() == 600 ? 592 : v.Int("MenuExitY") + 44 + 40;
+    // At 800 x 600 the descriptions have their own plate (subtext); in the other layouts they are
+    // written on a parchment inset in the foot of the stele, which grows down to hold it.
+    g.descriptionInset = !(ctx.GameWidth() == 800 && ctx.GameHeight() == 600);
+    double bottom = 592;
+    if (g.descriptionInset) {
+        const uib::TextBox d = FirstTextBox(ctx, "PlayBtnDescr");
+        g.insetX = d.X - 10;
+        g.insetY = d.Y - 8;
+        g.insetW = d.W + 20;
+        g.insetH = d.H + 16;
+        bottom = std::max(double(v.Int("MenuExitY") + 44 + 40), g.insetY + g.insetH + 34);
+    }
     g.panelH = bottom - g.panelY;
+    // The greeting: its line in font04 (19 px) and the name 15 px below it.
+    const uib::TextBox w = FirstTextBox(ctx, "WelcomeMenuText");
+    g.greetX = w.X - 12;
+    g.greetY = w.Y - 9;
+    g.greetW = w.W + 24;
+    g.greetH = 15 + 19 + 18;
     return g;
 }
 
@@ -87,6 +117,17 @@ void DrawStele(Canvas& c, ArtContext& ctx, const MenuGeometry& g) {
     Bevel(stone, 4, 1.0);
     DropShadow(c, stone, g.panelX, g.panelY, 8, 10, 12, Hex(0x140800, 0.6));
     c.Paint(stone, g.panelX, g.panelY);
+    if (g.descriptionInset) {
+        // A sunk parchment panel for the descriptions: the dark small print reads on it.
+        uib::Groove(c, g.insetX - 3, g.insetY - 3, g.insetW + 6, g.insetH + 6, 6, 1.2);
+        const Canvas mask = uib::RoundShape(c.Width(), c.Height(), g.insetX, g.insetY, g.insetW, g.insetH, 5);
+        c.Paint(uib::ParchmentFace(mask, ctx.SubSeed("inset"), 0.3), 0, 0);
+    }
+}
+
+// The small parchment sheet under the greeting, so that the dark print reads on the sky.
+void DrawGreetingPlate(Canvas& c, ArtContext& ctx, const MenuGeometry& g) {
+    uia::ParchmentSheet(c, ctx.SubSeed("greeting"), g.greetX, g.greetY, g.greetW, g.greetH, 0.4);
 }
 
 // The background: the building site at golden hour, the title and the stele.
@@ -229,6 +270,7 @@ Canvas MenuBackground(ArtContext& ctx) {
     cairo_close_path(cr);
     FillLinear(cr, g.sunX, g.sunY, g.sunX + 300 * k, H, {{0, Hex(0xFFF0C0, 0.12)}, {1, Hex(0xFFF0C0, 0)}});
     DrawStele(c, ctx, g);
+    DrawGreetingPlate(c, ctx, g);
     // The title above the stele.
     Canvas logo = DrawLogo(std::min(330.0, W - g.panelX + 20), false);
     const double lx = g.panelX + g.panelW / 2 - logo.Width() / 2.0;
