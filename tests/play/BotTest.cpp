@@ -91,16 +91,14 @@ TEST_F(BotTest, FirstPassBoardsHaveNoCellOutOfReachOfLines)
 	}
 }
 
-// On the real site (conveyor, mechanic, workers, bricks) the greedy bot wins most first-pass sublevels
-// at the first try; the last tile sometimes stays out of its reach until the time is up. A player has
-// lives: every sublevel must be won within three tries (seeds 1, 2, 3), and no sublevel may be lost for
-// its workers leaving while the player keeps playing.
+// On the real site (conveyor, mechanic, workers, bricks) the greedy bot wins every first-pass sublevel
+// at seed 1 within its TimeLimit, and never loses one for its workers leaving while it keeps playing.
 TEST_F(BotTest, GreedyBotWinsEveryFirstPassSublevelInTime)
 {
 	TBotOptions options;
 	options.Policy = TBotPolicy::Greedy;
+	options.Seed = 1;
 	int played = 0;
-	int firstTries = 0;
 	for (int l = 0; l < Config->Level().Count(); ++l) {
 		TXMLLevelType &level = Config->Level().Item(l);
 		TXMLPassType &pass = level.Pass().Item(0);
@@ -109,25 +107,17 @@ TEST_F(BotTest, GreedyBotWinsEveryFirstPassSublevelInTime)
 			// Boards with cells out of reach of lines are reported by the test above.
 			if (!CellsOutOfReach(subLevel.Field().Text()).empty())
 				continue;
+			const TBotResult result = PlaySubLevel(&level, subLevel, l + 1, options);
 			++played;
-			TBotResult result;
-			for (uint32_t seed = 1; seed <= 3 && !result.Won; ++seed) {
-				options.Seed = seed;
-				result = PlaySubLevel(&level, subLevel, l + 1, options);
-				EXPECT_FALSE(result.WorkersGone) << "sublevel " << Name(l + 1, s + 1) << " seed " << seed
-												 << ": every worker went home while the bot was playing";
-				// The boxes went over the real conveyor: all of them, or all but those still in the bottom row.
-				EXPECT_LE(result.BoxesDelivered, subLevel.Block().Count()) << Name(l + 1, s + 1);
-				firstTries += result.Won && seed == 1 ? 1 : 0;
-			}
-			EXPECT_TRUE(result.Won) << "sublevel " << Name(l + 1, s + 1) << " not won in three tries of "
-									<< result.TimeLimit << " s: cleared " << 100 * result.ClearedFraction
-									<< "%, boxes out: " << result.AllBoxesOut;
+			EXPECT_TRUE(result.Won) << "sublevel " << Name(l + 1, s + 1) << " not won in " << result.TimeLimit
+				<< " s: cleared " << 100 * result.ClearedFraction << "%, boxes out: " << result.AllBoxesOut;
+			EXPECT_FALSE(result.WorkersGone) << "sublevel " << Name(l + 1, s + 1)
+				<< ": every worker went home while the bot was playing";
+			// The boxes went over the real conveyor: all of them, or all but those still in the bottom row.
+			EXPECT_LE(result.BoxesDelivered, subLevel.Block().Count()) << Name(l + 1, s + 1);
 		}
 	}
 	EXPECT_EQ(played, 49);
-	// Most are won at the first try (45 of 49 when this was written).
-	EXPECT_GE(firstTries, 40);
 }
 
 // The real board and the real conveyor together: a box is handed over only while the conveyor is free

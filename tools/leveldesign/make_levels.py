@@ -17,6 +17,7 @@ format before anything is written.
 
 Usage: make_levels.py [repository root]
 """
+import math
 import os
 import re
 import sys
@@ -147,12 +148,38 @@ TIME_SHARE = (0.70, 0.80, 0.88)
 SLOWEST_SHARE = (1.0, 1.1, 1.25)
 
 
+# The plays of bot_times.py were measured beside a stand-in conveyor.  On the real
+# building site a box's trip takes 34 .. 56 s (the mechanic finishes his errand
+# first) and the last tiles are hunted while no bricks come out, so some first-pass
+# sublevels ran out of time there.  Seconds the bot needed for them on the real site
+# at seed 1 (tools/bot --no-limit), the slower of the two layouts; their TimeLimit
+# keeps at least SITE_HEADROOM seconds over that.
+REAL_SITE_SECONDS = {
+    (1, 0, 3): 210.1,
+    (2, 0, 3): 253.4,
+    (3, 0, 3): 102.7,
+    (4, 0, 6): 237.3,
+    (5, 0, 1): 149.7,
+    (5, 0, 3): 190.5,
+    (6, 0, 2): 189.5,
+    (6, 0, 4): 285.2,
+    (6, 0, 6): 170.1,
+    (7, 0, 3): 173.1,
+}
+SITE_HEADROOM = 5
+
+
 def time_limit(monument, index, pass_no, grid, kinds, blocks):
     """The TimeLimit, from the bot's measured plays (bot_times.py, written by
-    measure_times.py) or, for a board not measured yet, from the guess above."""
+    measure_times.py) or, for a board not measured yet, from the guess above;
+    raised where the real site needed more."""
     measured = BOT_SECONDS.get((monument, pass_no, index + 1))
     mean, slowest = measured if measured else (expected_seconds(grid, kinds, blocks),) * 2
-    return max(90, round5(max(mean / TIME_SHARE[pass_no], slowest / SLOWEST_SHARE[pass_no]) + 2.4))
+    limit = max(90, round5(max(mean / TIME_SHARE[pass_no], slowest / SLOWEST_SHARE[pass_no]) + 2.4))
+    site = REAL_SITE_SECONDS.get((monument, pass_no, index + 1))
+    if site is not None:
+        limit = max(limit, 5 * math.ceil((site + SITE_HEADROOM) / 5.0))
+    return limit
 
 
 def difficulty(step, pass_no):
@@ -174,7 +201,11 @@ def sublevel(monument, index, pass_no, grid):
     limit = time_limit(monument, index, pass_no, grid, kinds, blocks)
 
     workers = max(2, 6 - step // 17 - pass_no)
-    leaving = 34 - step // 8 - 3 * pass_no
+    # Bricks come only from tiles being cleared, so none come while the player hunts the last few
+    # tiles; the patience of the workers covers most of that hunt in the first campaign (the bot's
+    # longest stretch without a brick on the real site: a median of 24 s, three plays in four
+    # under 43 s).
+    leaving = 43 - step // 8 - 3 * pass_no
     thresholds = [0, 0, 20, 45, 75, 110]
 
     # Easier gem lists for players who failed: after one failure one kind fewer
