@@ -152,7 +152,7 @@ void Conveyor(Canvas& c, double x0, double y0) {
     cairo_t* cr = c.Cr();
     EllipsePath(cr, x0 + 165, y0 + 471, 190, 9);
     FillRadial(cr, x0 + 165, y0 + 471, 0, 190, {{0.0, Hex(0xB08850, 0.55)}, {0.8, Hex(0xB08850, 0.25)}, {1.0, Hex(0xB08850, 0.0)}});
-    const double left = x0 + 198, top = y0 + 425, w = 150, h = 9;
+    const double left = x0 + 198, top = y0 + 425, w = 138, h = 9;
     for (double rx = left + 8; rx < left + w - 4; rx += 22) {
         cairo_new_sub_path(cr);
         cairo_arc(cr, rx, top + h + 5, 5, 0, 2 * Pi);
