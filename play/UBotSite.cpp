@@ -110,11 +110,6 @@ TBotSite::TBotSite(TXMLLevelType &Level, TXMLSubLevelType &SubLevel, int LevelNo
 
 TBotSite::~TBotSite() = default;
 
-std::string TBotSite::GetLevelFolder()
-{
-	return "levels/" + TwoDigits(LevelNo) + "/";
-}
-
 void TBotSite::AddBrick(double X, double Y)
 {
 	Thrower.AddBrick(X, Y);

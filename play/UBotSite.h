@@ -8,7 +8,7 @@
 
 #include "game/IManager.h"
 #include "play/IAmbulance.h"
-#include "play/IGameScreen.h"
+#include "play/UNullGameScreen.h"
 #include "play/UBlockCarrying.h"
 #include "play/UBrickThrower.h"
 #include "play/UMechanic.h"
@@ -45,7 +45,7 @@ private:
 	double BusyLeft = 0;
 };
 
-class TBotSite : public IGameScreen {
+class TBotSite : public TNullGameScreen {
 public:
 	// The site of one sublevel of Level (LevelNo 1 to 7): the crew of its Worker entries, no bricks yet.
 	TBotSite(TXMLLevelType &Level, TXMLSubLevelType &SubLevel, int LevelNo);
@@ -57,13 +57,9 @@ public:
 	// figures advanced in depth order, the medics, the idle time; counts leavers and collapses.
 	void Frame();
 
-	// --- IGameScreen ---
+	// --- IGameScreen (the rest as a site without a game: no time bar, hawker, pause or lives to lose) ---
 	IAmbulance *GetAmbulance() override { return &Ambulance; }
-	double GetScore() override { return Score; }
-	void SetScore(double Value) override { Score = Value; }
-	double GetLifePoints() override { return 0; }
 	int GetLevel() override { return LevelNo; }
-	int GetSubLevelNo() override { return 1; }
 	TXMLLevelType &GetLevelNode() override { return Level; }
 	TXMLSubLevelType &GetSubLevel() override { return SubLevel; }
 	IWorker *GetWorker(int Index) override { return &Crew.Worker(Index); }
@@ -71,28 +67,18 @@ public:
 	IBrick *GetBrick(int Index) override { return Thrower.GetBrick(Index); }
 	int BrickCount() override { return Thrower.BrickCount(); }
 	IMechanic *GetMechanic() override { return &Mechanic; }
-	ITimeBar *GetTimeBar() override { return nullptr; }
 	IBlockCarrying *GetBlockCarrying() override { return &Conveyor; }
-	IHawker *GetHawker() override { return nullptr; }
 	uint8_t GetEndState() override { return EndState; }
-	std::string GetLevelFolder() override;
-	int GetLives() override { return 3; }
 	void AddBrick(double X, double Y) override;
-	void WorkerExplode(TAnimation &) override {}
 	void ShowMessage(uint8_t Number, bool Hold, bool Exclusive) override;
 	void WinSubLevel() override;
 	void LoseSubLevel() override;
-	void TogglePause(bool) override {}
-	void ControllerPause() override {}
-	void LowerParchAndPause() override {}
-	bool IsGamePaused() override { return false; }
 
 public:
 	// --- The sublevel ---
 	TXMLLevelType &Level;
 	TXMLSubLevelType &SubLevel;
 	int LevelNo;
-	double Score = 0;
 	uint8_t EndState = esPlaying;
 	// Messages shown, in order (4: every worker has gone).
 	std::vector<int> Messages;

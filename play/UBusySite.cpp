@@ -50,11 +50,6 @@ IMechanic *TBusySite::GetMechanic() { return Mechanic.get(); }
 ITimeBar *TBusySite::GetTimeBar() { return TimeBar.get(); }
 IBlockCarrying *TBusySite::GetBlockCarrying() { return Conveyor.get(); }
 
-std::string TBusySite::GetLevelFolder()
-{
-	return "levels/" + TwoDigits(Level) + "/";
-}
-
 void TBusySite::AddBrick(double X, double Y)
 {
 	Bricks.push_back(std::make_unique<TBrick>(*this, X, Y, true));

@@ -6,7 +6,7 @@
 // Everything else of the game screen (board, ambient figures, parchment) is left out.
 // Needs Config (the shipped data), the layout values and the global sprite pool.
 
-#include "play/IGameScreen.h"
+#include "play/UNullGameScreen.h"
 #include "play/UBrick.h"
 #include "play/UConstruction.h"
 #include "play/UParticleExplosion.h"
@@ -22,7 +22,7 @@ class TBlockCarrying;
 class TMechanic;
 class TTimeBar;
 
-class TBusySite : public IGameScreen {
+class TBusySite : public TNullGameScreen {
 public:
 	// Level 1 to 7 of the shipped data, pass 1, sublevel 1 to 7 (the manager answers the time bar).
 	TBusySite(IManager &Manager, int Level, int SubLevelNo);
@@ -47,11 +47,7 @@ public:
 	int LiveExplosions() const;
 	int ActiveBubbles() const;
 
-	// --- IGameScreen ---
-	IAmbulance *GetAmbulance() override { return nullptr; }
-	double GetScore() override { return Score; }
-	void SetScore(double Value) override { Score = Value; }
-	double GetLifePoints() override { return 0; }
+	// --- IGameScreen (the rest as a site without a game: no medics, hawker or messages) ---
 	int GetLevel() override { return Level; }
 	int GetSubLevelNo() override { return SubLevelNo; }
 	TXMLLevelType &GetLevelNode() override { return *LevelNode; }
@@ -63,19 +59,8 @@ public:
 	IMechanic *GetMechanic() override;
 	ITimeBar *GetTimeBar() override;
 	IBlockCarrying *GetBlockCarrying() override;
-	IHawker *GetHawker() override { return nullptr; }
-	uint8_t GetEndState() override { return esPlaying; }
-	std::string GetLevelFolder() override;
-	int GetLives() override { return 3; }
 	void AddBrick(double X, double Y) override;
 	void WorkerExplode(TAnimation &Figure) override;
-	void ShowMessage(uint8_t, bool, bool) override {}
-	void WinSubLevel() override {}
-	void LoseSubLevel() override {}
-	void TogglePause(bool) override {}
-	void ControllerPause() override {}
-	void LowerParchAndPause() override {}
-	bool IsGamePaused() override { return false; }
 
 private:
 	// Keeps the site at its busiest: bricks, box, bubbles, explosions, tasks for idle workers.
@@ -86,7 +71,6 @@ private:
 	int SubLevelNo;
 	TXMLLevelType *LevelNode = nullptr;
 	TXMLSubLevelType *SubLevel = nullptr;
-	double Score = 0;
 
 	// The owned objects, as the game screen owns them.
 	std::unique_ptr<TTimeBar> TimeBar;
