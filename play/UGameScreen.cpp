@@ -148,6 +148,7 @@ TGameScreen::TGameScreen(IManager &Manager, const TGameStart &Start) : Manager(M
 			TogglePause(false);
 	};
 	RollMenu->OnResume = [this](TGWidget &) { TogglePause(false); };
+	RollMenu->Clickable = false;
 	RollMenu->OnExitYes = [this](TGWidget &) { FinishGame(); };
 
 	if (SoundEngine)

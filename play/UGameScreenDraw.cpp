@@ -20,6 +20,7 @@
 #include "render/USprite.h"
 #include "render/USpritePool.h"
 #include "scene/UAnimationSorter.h"
+#include "scene/UGRollMenu.h"
 #include "shell/UControllers.h"
 
 #include <cmath>
@@ -100,6 +101,9 @@ void TGameScreen::DrawFigures()
 
 void TGameScreen::AfterRender()
 {
+	// The rolled-up menu keeps its picture (hidden) where it unrolls: it must not take the presses
+	// meant for the parchment and the board below it.
+	RollMenu->Clickable = RollMenu->MenuState != MS_Closed;
 	DrawBackground();
 	Board->Update();
 	DrawPanels();
