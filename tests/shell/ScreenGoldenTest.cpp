@@ -118,7 +118,7 @@ protected:
 	static bool Shoot(const std::string &desktop, const std::string &script, const std::string &home)
 	{
 		const std::string command = "'" + (fs::path(VANTERO_BINARY_DIR) / "tools/shot/shot").string() + "' --game '"
-			+ Game.string() + "' --home '" + (Root / home).string() + "' --desktop " + desktop + " -e '" + script
+			+ Game.string() + "' --home '" + (Root / home).string() + "' --no-manager --desktop " + desktop + " -e '" + script
 			+ "' >>'" + (Root / "shot.log").string() + "' 2>&1";
 		return std::system(command.c_str()) == 0;
 	}
@@ -128,7 +128,7 @@ protected:
 	{
 		const fs::path log = Root / (home + ".out");
 		const std::string command = "'" + (fs::path(VANTERO_BINARY_DIR) / "tools/shot/shot").string() + "' --game '"
-			+ Game.string() + "' --home '" + (Root / home).string() + "' --desktop " + desktop + " -e '" + script
+			+ Game.string() + "' --home '" + (Root / home).string() + "' --no-manager --desktop " + desktop + " -e '" + script
 			+ "' >'" + log.string() + "' 2>&1";
 		if (std::system(command.c_str()) != 0)
 			ADD_FAILURE() << "shot failed";

@@ -7,6 +7,7 @@
 #include "config/ULanguage.h"
 #include "config/UUtils.h"
 #include "render/UD3DDevice.h"
+#include "platform/PController.h"
 #include "platform/PSystem.h"
 #include "game/UManagerSetup.h"
 #include "shell/UVanteroForm.h"
@@ -20,6 +21,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <chrono>
 
 namespace {
@@ -34,12 +38,19 @@ void PrintHelp()
 				 "  --step SECONDS    frame time of every frame (default 0.02)\n"
 				 "  --desktop WxH     the desktop size the game sees (default: the video driver's)\n"
 				 "  --home DIR        keep settings, cache and lock under DIR instead of the user's folders\n"
+				 "  --no-manager      stop at the loading screen's button: no screens are made (a game folder\n"
+				 "                    with only the loading, border, cursor and font pictures is enough)\n"
 				 "  --script FILE     read the commands from FILE\n"
 				 "  -e COMMANDS       commands separated by ';'\n"
 				 "  -h, --help        this text\n\n"
 				 "commands: wait N | loaded | move X Y | click X Y | down X Y | up X Y | key NAME | save FILE.png | stage\n"
 				 "  (down and up press and release the left button there: down, move, up drags)\n"
-				 "  (stage prints the main form's stage number: 5 loaded, 6 leaving the loading screen, 7 running)\n";
+				 "  (stage prints the main form's stage number: 5 loaded, 6 leaving the loading screen, 7 running)\n"
+				 "game controller (a virtual pad, seen by the game like a real one):\n"
+				 "  pad attach | pad detach           plug it in or unplug it\n"
+				 "  pad button NAME down|up           A B X Y START BACK UP DOWN LEFT RIGHT LB RB LS RS\n"
+				 "  pad axis NAME VALUE               LEFTX LEFTY RIGHTX RIGHTY, -32768..32767 (y positive up)\n"
+				 "  e.g. pad attach; wait 5; pad button A down; wait 3; pad button A up; pad axis LEFTX 30000\n";
 }
 
 void SetEnvironment(const char *name, const std::string &value)
@@ -55,6 +66,7 @@ int main(int argc, char **argv)
 	std::string game = ".";
 	std::string scriptText;
 	double step = 0.02;
+	bool withManager = true;
 	for (int i = 1; i < argc; ++i) {
 		const std::string arg = argv[i];
 		auto next = [&]() -> std::string {
@@ -71,6 +83,8 @@ int main(int argc, char **argv)
 			game = next();
 		else if (arg == "--step")
 			step = std::atof(next().c_str());
+		else if (arg == "--no-manager")
+			withManager = false;
 		else if (arg == "--desktop")
 			SetEnvironment("VANTERO_DESKTOP", next());
 		else if (arg == "--home") {
@@ -121,7 +135,8 @@ int main(int argc, char **argv)
 	SetFixedFrameStep(step);
 	ChooseLanguage();
 	TVanteroForm form;
-	InstallManager(form);
+	if (withManager)
+		InstallManager(form);
 	form.FormCreate();
 	form.Window().Show();
 
@@ -132,12 +147,40 @@ int main(int argc, char **argv)
 			std::_Exit(1);
 		}
 	};
+	// The virtual pad while attached, and its stick values (left x, left y, right x, right y).
+	std::unique_ptr<platform::TVirtualPad> pad;
+	int16_t sticks[4] = {0, 0, 0, 0};
 	for (const shot::TShotCommand &command : commands) {
 		stopWhenAsked();
 		if (command.Verb == "wait") {
 			for (int n = std::stoi(command.Arguments[0]); n > 0; --n) {
 				stopWhenAsked();
+				// The pad's plugging and its buttons reach the game as window events.
+				if (pad)
+					form.Window().ProcessPendingEvents();
 				form.GameTimerTimer();
+			}
+		} else if (command.Verb == "pad") {
+			const std::string &what = command.Arguments[0];
+			if (what == "attach") {
+				pad = std::make_unique<platform::TVirtualPad>();
+				if (!pad->Attached()) {
+					std::cerr << "shot: line " << command.Line << ": the virtual pad could not be made\n";
+					return 1;
+				}
+				std::fill(std::begin(sticks), std::end(sticks), int16_t{0});
+			} else if (!pad) {
+				std::cerr << "shot: line " << command.Line << ": no pad attached\n";
+				return 2;
+			} else if (what == "detach")
+				pad.reset();
+			else if (what == "button")
+				pad->SetButtons(static_cast<uint16_t>(shot::ShotPadButton(command.Arguments[1])),
+					command.Arguments[2] == "down");
+			else {
+				sticks[shot::ShotPadAxis(command.Arguments[1])] = static_cast<int16_t>(std::stoi(command.Arguments[2]));
+				pad->SetLeftStick(sticks[0], sticks[1]);
+				pad->SetRightStick(sticks[2], sticks[3]);
 			}
 		} else if (command.Verb == "loaded") {
 			for (int n = 0; n < 6000 && form.GetStage() < stLoaded; ++n) {
