@@ -111,6 +111,8 @@ TSequence *TSpritePool::FindSequence(std::string_view name) const
 		if (at != std::string::npos && at + wanted.size() == candidate.size())
 			return entry.Sequence.get();
 	}
+	if (OnMissingSequence)
+		OnMissingSequence(name);
 	return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "render/UTexturePack.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,9 @@ public:
 	std::vector<TSequenceEntry> Sequences;
 	bool UseAlphaDefault = true;
 	bool Unclipped = false;
+	// Told the request of every FindSequence or GetSequence that finds nothing (the shipped-data
+	// tests list the pictures a screen asks for and the data lacks); empty in the game.
+	std::function<void(std::string_view name)> OnMissingSequence;
 
 private:
 	// Loads or packs every picture of the folder; gfx set: writes them into it instead.

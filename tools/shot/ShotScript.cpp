@@ -26,6 +26,31 @@ bool IsNumber(const std::string &text)
 	return true;
 }
 
+// Throws naming the line when a pad command is not one of its three forms.
+void CheckPad(const TShotCommand &command)
+{
+	const std::vector<std::string> &a = command.Arguments;
+	const std::string where = "line " + std::to_string(command.Line) + ": ";
+	if (a.size() == 1 && (a[0] == "attach" || a[0] == "detach"))
+		return;
+	if (a.size() == 3 && a[0] == "button") {
+		if (ShotPadButton(a[1]) == 0)
+			throw std::runtime_error(where + "unknown pad button \"" + a[1] + "\"");
+		if (a[2] != "down" && a[2] != "up")
+			throw std::runtime_error(where + "a pad button goes \"down\" or \"up\"");
+		return;
+	}
+	if (a.size() == 3 && a[0] == "axis") {
+		if (ShotPadAxis(a[1]) < 0)
+			throw std::runtime_error(where + "unknown pad axis \"" + a[1] + "\"");
+		const std::string digits = !a[2].empty() && a[2][0] == '-' ? a[2].substr(1) : a[2];
+		if (!IsNumber(digits) || digits.size() > 5 || std::stoi(a[2]) < -32768 || std::stoi(a[2]) > 32767)
+			throw std::runtime_error(where + "\"" + a[2] + "\" is not an axis value (-32768..32767)");
+		return;
+	}
+	throw std::runtime_error(where + "pad takes attach, detach, button NAME down|up or axis NAME VALUE");
+}
+
 } // namespace
 
 std::vector<TShotCommand> ParseShotScript(const std::string &text)
@@ -49,6 +74,11 @@ std::vector<TShotCommand> ParseShotScript(const std::string &text)
 			continue;
 		for (std::string word; words >> word;)
 			command.Arguments.push_back(word);
+		if (command.Verb == "pad") {
+			CheckPad(command);
+			commands.push_back(std::move(command));
+			continue;
+		}
 		const auto known = Arity().find(command.Verb);
 		if (known == Arity().end())
 			throw std::runtime_error("line " + std::to_string(number) + ": unknown command \"" + command.Verb + "\"");
@@ -79,6 +109,22 @@ int ShotKeyCode(const std::string &name)
 			return 0x6F + n;
 	}
 	return 0;
+}
+
+int ShotPadButton(const std::string &name)
+{
+	static const std::map<std::string, int> buttons{{"UP", 0x0001}, {"DOWN", 0x0002}, {"LEFT", 0x0004},
+		{"RIGHT", 0x0008}, {"START", 0x0010}, {"BACK", 0x0020}, {"LS", 0x0040}, {"RS", 0x0080}, {"LB", 0x0100},
+		{"RB", 0x0200}, {"A", 0x1000}, {"B", 0x2000}, {"X", 0x4000}, {"Y", 0x8000}};
+	const auto found = buttons.find(name);
+	return found != buttons.end() ? found->second : 0;
+}
+
+int ShotPadAxis(const std::string &name)
+{
+	static const std::map<std::string, int> axes{{"LEFTX", 0}, {"LEFTY", 1}, {"RIGHTX", 2}, {"RIGHTY", 3}};
+	const auto found = axes.find(name);
+	return found != axes.end() ? found->second : -1;
 }
 
 } // namespace vantero::shot
