@@ -342,6 +342,8 @@ void TGameScreen::ShowParchPicture()
 void TGameScreen::ShutterDownNow()
 {
 	Shutter = shClosed;
+	// Tips wait hidden under the parchment until play starts.
+	Player().GetTips().HideFirst();
 	ShutterBack->ClearKeys();
 	ShowParchPicture();
 }

@@ -51,7 +51,7 @@ void TTipQueue::ShowTip(int Index, uint8_t Flags, double CenterX, double CenterY
 	TTip &tip = FHost->AddChild(std::move(created));
 	FIssued.push_back(&tip);
 	FTips.push_back(&tip);
-	if (FTips.size() == 1)
+	if (FTips.size() == 1 && !FHidden)
 		ShowFirst();
 	else
 		tip.SetVisible(false);
@@ -73,6 +73,7 @@ void TTipQueue::CloseFirst()
 
 void TTipQueue::HideFirst()
 {
+	FHidden = true;
 	if (FTips.empty())
 		return;
 	TTip &tip = *FTips.front();
@@ -82,6 +83,7 @@ void TTipQueue::HideFirst()
 
 void TTipQueue::ShowFirst()
 {
+	FHidden = false;
 	if (FTips.empty())
 		return;
 	TTip &tip = *FTips.front();
@@ -102,6 +104,7 @@ void TTipQueue::Reset()
 	FTipsOff = false;
 	CloseAll();
 	FShownTips = 0;
+	FHidden = false;
 }
 
 void TTipQueue::OnCloseTip(TTip &Sender)
@@ -110,10 +113,13 @@ void TTipQueue::OnCloseTip(TTip &Sender)
 		RaiseGameError("TTipQueue.OnCloseTip failed: FTips = nil");
 	if (FTips.front() != &Sender)
 		RaiseGameError("TTipQueue.OnCloseTip failed: Sender <> FTips[0]");
+	// The closed tip stays a hidden child of its host; the next one shows unless the host hid the tips.
+	const bool hidden = FHidden;
 	HideFirst();
-	// The closed tip stays a hidden child of its host.
 	FTips.erase(FTips.begin());
-	ShowFirst();
+	FHidden = hidden;
+	if (!hidden)
+		ShowFirst();
 }
 
 void TTipQueue::Forget(TTip &Tip)

@@ -31,10 +31,13 @@ public:
 	void CloseFirst();
 	// Whether no tip is waiting.
 	bool IsEmpty() const { return FTips.empty(); }
-	// Hides the visible tip (it stays first in the queue) and calls FOnHideTip.
+	// Hides the visible tip (it stays first in the queue) and calls FOnHideTip; until ShowFirst no
+	// tip is shown (new and next tips wait hidden).
 	void HideFirst();
-	// Shows the first waiting tip and calls FOnShowTip.
+	// Lets tips show again: shows the first waiting tip and calls FOnShowTip.
 	void ShowFirst();
+	// Whether tips wait hidden (between HideFirst and ShowFirst).
+	bool IsHidden() const { return FHidden; }
 	// Whether the player switched tips off.
 	bool GetTipsOff() const { return FTipsOff; }
 	// Switches tips off or on; closes every waiting tip.
@@ -69,6 +72,8 @@ private:
 	uint16_t FShownTips = 0;
 	// The player switched tips off (stored with the player).
 	bool FTipsOff = false;
+	// The host hid the tips (its play is covered): nothing is shown until ShowFirst.
+	bool FHidden = false;
 };
 
 } // namespace vantero

@@ -6,6 +6,8 @@
 #include "game/UHighScores.h"
 #include "play/UConstruction.h"
 #include "scene/UGRollMenu.h"
+#include "scene/UTip.h"
+#include "scene/UTipQueue.h"
 
 namespace vantero::gamescreentest {
 namespace {
@@ -205,6 +207,50 @@ TEST_F(GameScreenPauseTest, EmptyTimeBarLosesUnlessTheCheatIsActive)
 		Frames(1);
 		EXPECT_EQ(game.EndState, cheat ? esPlaying : esLost);
 	}
+}
+
+} // namespace
+} // namespace vantero::gamescreentest
+
+namespace vantero::gamescreentest {
+namespace {
+
+class GameScreenTipTest : public GameScreenTest {};
+
+// Whether any tip of the game screen is shown (and so takes clicks).
+bool AnyTipVisible(TGameScreen &game)
+{
+	for (int i = 0; i < game.ChildCount(); ++i)
+		if (auto *tip = dynamic_cast<TTip *>(&game.ChildAt(i)); tip != nullptr && tip->Visible)
+			return true;
+	return false;
+}
+
+// A player with tips on: tips asked for while a parchment is down (the first intro, the end of a
+// won sublevel, the next intro) stay hidden, so the parchment takes the click; they show with play.
+TEST_F(GameScreenTipTest, TipsWaitHiddenUnderTheParchmentAndShowWithPlay)
+{
+	MakeManager(u"mintaro", false);
+	TGameScreen &game = Campaign();
+	TTipQueue &tips = Player().GetTips();
+	Frames(1);
+	tips.ShowTip(9, 0, 400, 300, 0, 0, 0);
+	EXPECT_FALSE(AnyTipVisible(game));
+	StartPlay();
+	ASSERT_TRUE(AnyTipVisible(game));
+	tips.CloseAll();
+	Manager->WinSubLevel();
+	// The won board asks for its tips while it winds down; one closed, the next stays hidden.
+	ASSERT_TRUE(RunUntil([&] { return game.Shutter == shClosed || AnyTipVisible(game); }, 30));
+	if (AnyTipVisible(game))
+		Click(5, 5);
+	ASSERT_TRUE(RunToIntro());
+	ASSERT_EQ(game.SubLevel, 2);
+	tips.ShowTip(10, 0, 400, 300, 0, 0, 0);
+	Frames(1);
+	EXPECT_FALSE(AnyTipVisible(game));
+	StartPlay();
+	EXPECT_TRUE(AnyTipVisible(game));
 }
 
 } // namespace
