@@ -221,8 +221,12 @@ void TGWidgetScreen::FocusFirst()
 {
 	if (Visible) {
 		if (TGControlWidget *const focused = FocusedControl()) {
-			focused->SetFocused(true);
-			return;
+			if (focused->Visible) {
+				focused->SetFocused(true);
+				return;
+			}
+			// A hidden control can neither be seen nor pressed: it gives the focus up.
+			focused->SetFocused(false);
 		}
 		// Disabled controls are passed over: focusing one would not make it usable.
 		for (size_t i = 0; i < Children.size(); ++i) {
@@ -283,7 +287,12 @@ void TGWidgetScreen::OnKeyMessage(TGMessage &Message)
 	if (!KeyboardNavigation)
 		return;
 	const int key = Message.Data.value_or(0);
-	TGControlWidget *const focused = FocusedControl();
+	TGControlWidget *focused = FocusedControl();
+	// A control hidden while it had the focus gives it up and is never pressed by Enter.
+	if (focused != nullptr && !focused->Visible) {
+		focused->SetFocused(false);
+		focused = nullptr;
+	}
 	if (focused == nullptr) {
 		for (size_t i = 0; i < Children.size(); ++i) {
 			auto *const control = dynamic_cast<TGControlWidget *>(Children[i].get());

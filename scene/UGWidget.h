@@ -189,7 +189,8 @@ public:
 	std::string GetTypeName() const override { return "TGWidgetScreen"; }
 	// SetVisible of the base, then FocusFirst.
 	void SetVisible(bool Value) override;
-	// Visible: refocuses the focused control child, or focuses the first control child.
+	// Visible: refocuses the focused control child, or focuses the first control child (a hidden
+	// focused control loses the focus first).
 	// Hidden: takes the focus from every focused control child, last to first.
 	void FocusFirst();
 	// The first control child that has the focus, or null.
@@ -216,8 +217,8 @@ public:
 	std::string GetTypeName() const override { return "TGControlWidget"; }
 	// Gives or takes the focus (here it only stores Focused).
 	virtual void SetFocused(bool Value) { Focused = Value; }
-	// Whether focus navigation skips this control (Disabled here).
-	virtual bool CannotFocus() const { return Disabled; }
+	// Whether focus navigation skips this control (disabled or hidden here).
+	virtual bool CannotFocus() const { return Disabled || !Visible; }
 
 public:
 	bool Focused = false;

@@ -269,6 +269,60 @@ TEST_F(WidgetTest, ShowingAScreenFocusesItsFirstFocusableControl)
 	EXPECT_EQ(disabled.State, BS_Disabled);
 }
 
+namespace {
+
+struct THiddenCase {
+	const char *Name;
+	int Key;
+	int ExpectFocused; // -1: none
+};
+
+} // namespace
+
+TEST_F(WidgetTest, AHiddenControlNeitherKeepsNorTakesTheFocusNorTakesEnter)
+{
+	// Buttons 0 (0,0), 1 (100,0), 2 (200,0); 0 has the focus, then 0 and 2 are hidden.
+	const std::vector<THiddenCase> cases = {
+		{"Enter only moves the focus off the hidden button", KeyEnter, 1},
+		{"an arrow moves it off too", KeyRight, 1},
+		{"a second Enter presses the visible one", -1, 1},
+	};
+	for (const THiddenCase &c : cases) {
+		SCOPED_TRACE(c.Name);
+		TGWidgetScreen screen;
+		std::vector<int> clicks;
+		for (int i = 0; i < 3; ++i) {
+			TGButton &button = AddBoxButton(screen, 100 * i, 0);
+			button.OnClick = [&clicks, i](TGWidget &) { clicks.push_back(i); };
+		}
+		static_cast<TGButton &>(screen.ChildAt(0)).SetFocused(true);
+		screen.ChildAt(0).SetVisible(false);
+		screen.ChildAt(2).SetVisible(false);
+		if (c.Key >= 0) {
+			EXPECT_EQ(Key(screen, c.Key), GM_Consumed);
+			EXPECT_TRUE(clicks.empty());
+		} else {
+			Key(screen, KeyEnter);
+			Key(screen, KeyEnter);
+			EXPECT_EQ(clicks, (std::vector<int>{1}));
+		}
+		EXPECT_EQ(FocusedIndex(screen), c.ExpectFocused);
+		// Arrows never land on a hidden button either.
+		Key(screen, KeyRight);
+		Key(screen, KeyLeft);
+		EXPECT_EQ(FocusedIndex(screen), 1);
+	}
+	// Showing the screen again passes over a hidden focused control.
+	TGWidgetScreen screen;
+	TGButton &first = AddBoxButton(screen, 0, 0);
+	TGButton &second = AddBoxButton(screen, 100, 0);
+	first.SetFocused(true);
+	first.SetVisible(false);
+	screen.FocusFirst();
+	EXPECT_FALSE(first.Focused);
+	EXPECT_TRUE(second.Focused);
+}
+
 TEST_F(WidgetTest, FindChildByExactName)
 {
 	TGWidget root;
