@@ -70,8 +70,9 @@ void ExpectOnlyValuesTheGameWrites(const TPlayerData &data, bool damaged)
 	EXPECT_GE(data.CurrentPlayerIdx, -1);
 	EXPECT_LT(data.CurrentPlayerIdx, PlayerSlotCount);
 	// A current profile lost to the damage is replaced by a readable one (or the guest).
-	if (damaged && data.CurrentPlayerIdx > 0)
+	if (damaged && data.CurrentPlayerIdx > 0) {
 		EXPECT_FALSE(data.Player(data.CurrentPlayerIdx).Empty);
+	}
 	for (const auto &entry : data.HighScores) {
 		EXPECT_LE(entry.Name.size(), MaxStoredNameLength);
 		EXPECT_GE(entry.Score, 0);

@@ -57,8 +57,9 @@ TEST_F(ManagerTest, CheckpointsWriteTheDataOnlyWhenItChanged)
 		const ino_t before = FileId(StoreFile());
 		step.Do();
 		EXPECT_EQ(FileId(StoreFile()) != before, step.Written);
-		if (step.Written)
+		if (step.Written) {
 			EXPECT_EQ(StoredBytes(StoreFile()), m.Data().Encode());
+		}
 	}
 	// A refused player change writes nothing.
 	const ino_t before = FileId(StoreFile());

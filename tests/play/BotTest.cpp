@@ -154,8 +154,9 @@ TEST_F(BotTest, TheBoardHandsTheConveyorOneBoxAtATime)
 			if (previous != 0)
 				++handedWhileBusy;
 			// The previous stone, if any, had left the screen.
-			if (handedOver > 1)
+			if (handedOver > 1) {
 				EXPECT_LT(stoneX, -40) << "box " << handedOver;
+			}
 		}
 		previous = state;
 	};

@@ -254,8 +254,9 @@ TEST_F(TimeBarTest, BubblesStayInTheLiquidAtMostTenAndStartHalfASecondApartAtLea
 				EXPECT_LE(b.Size, 3);
 				if (!wasActive[i]) {
 					const double now = frame * FrameTime;
-					if (lastStart >= 0 && !fullSinceStart)
+					if (lastStart >= 0 && !fullSinceStart) {
 						EXPECT_GE(now - lastStart, 0.5 - 1e-9) << frame;
+					}
 					lastStart = now;
 					fullSinceStart = false;
 					++starts;

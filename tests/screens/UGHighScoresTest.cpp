@@ -65,8 +65,9 @@ TEST_F(HighScoresTest, TheParchmentShowsOnlyThePlayersRank)
 		Manager->ShowHighScores(0, 0);
 		for (int i = 0; i < 7; ++i)
 			EXPECT_EQ(Scores().GetRankIcon(i).Visible, i + 1 == c.Rank) << "icon " << i + 1;
-		if (c.Rank != 0)
+		if (c.Rank != 0) {
 			EXPECT_EQ(Scores().GetRankTitle().LastKey().SpriteName, "ui/highscores/ranktxt0" + std::to_string(c.Rank));
+		}
 	}
 }
 
