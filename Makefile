@@ -24,7 +24,7 @@ run: stage
 	cd $(GAME_DIR) && ./VanteroVista
 
 test: build
-	@cmake --build $(BUILD) --target graphics icons -j $(JOBS)
+	@cmake --build $(BUILD) --target stage icons -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 PREFIX ?= $(HOME)/.local
