@@ -8,7 +8,7 @@
 #include "play/IGameScreen.h"
 #include "render/UD3DDevice.h"
 #include "scene/UGWidget.h"
-#include "shell/UVanteroForm.h"
+#include "shell/UFormShared.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -21,7 +21,7 @@
 #include "scene/UFader.h"
 #include "scene/UGRollMenu.h"
 #include "scene/UTipQueue.h"
-#include "shell/UVanteroForm.h"
+#include "shell/UFormShared.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,14 +10,12 @@
 #include "render/USprite.h"
 #include "render/USpritePool.h"
 #include "scene/ITipQueue.h"
+#include "shell/UFormShared.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace vantero {
-
-// Ctrl+2 of the developer keys: show the time tip now (defined with the shell's developer flags).
-extern bool DevFlag2;
 
 namespace {
 

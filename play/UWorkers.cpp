@@ -7,7 +7,7 @@
 #include "play/IBrick.h"
 #include "play/IGameScreen.h"
 #include "play/IHawker.h"
-#include "shell/UVanteroForm.h"
+#include "shell/UFormShared.h"
 
 #include <algorithm>
 #include <cmath>

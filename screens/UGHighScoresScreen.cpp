@@ -11,7 +11,7 @@
 #include "render/USpritePool.h"
 #include "scene/UGButton.h"
 #include "screens/UScreenDrawing.h"
-#include "shell/UVanteroForm.h"
+#include "shell/UFormShared.h"
 #include "text/UTextConvert.h"
 
 #include <algorithm>

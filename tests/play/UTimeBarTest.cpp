@@ -5,12 +5,9 @@
 
 #include "play/UBoardBot.h"
 #include "play/UTimeBar.h"
+#include "shell/UFormShared.h"
 
 #include <cmath>
-
-namespace vantero {
-extern bool DevFlag2;
-}
 
 namespace vantero::sitetest {
 namespace {
