@@ -67,7 +67,15 @@ TControllerEnterName::TControllerEnterName(IManager &Manager) : Manager(Manager)
 
 void TControllerEnterName::Show()
 {
-	FocusFirst();
+	// OK takes the focus, also when a letter kept it from the last use: a player who types a name
+	// and presses A at once confirms it (Cancel first would drop the name with one press).
+	for (const std::unique_ptr<TGWidget> &child : Children)
+		if (auto *const control = dynamic_cast<TGControlWidget *>(child.get()))
+			control->SetFocused(false);
+	if (auto *const ok = dynamic_cast<TGControlWidget *>(&FindChild("bt_ok")); ok && !ok->CannotFocus())
+		ok->SetFocused(true);
+	else
+		FocusFirst();
 }
 
 void TControllerEnterName::SetHandlers(std::function<void()> OnDone, std::function<void()> OnCancel)

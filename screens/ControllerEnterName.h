@@ -34,7 +34,7 @@ public:
 	std::string GetTypeName() const override { return "TControllerEnterName"; }
 
 	// --- IControllerEnterName ---
-	// The screen has become current (the focus goes to its first button).
+	// The screen has become current: the focus goes to OK, wherever it was left.
 	void Show() override;
 	// The OnClick of "bt_ok" and "bt_cancel".
 	void SetHandlers(std::function<void()> OnDone, std::function<void()> OnCancel) override;

@@ -91,6 +91,40 @@ TEST_F(ScreensTest, WithAControllerTheFirstStartShowsTheControllerEntryAndOkRetu
 	EXPECT_TRUE(Menu().GetPlayAs().Visible);
 }
 
+TEST_F(ScreensTest, ControllerEntryOpensOnOkSoOnePressKeepsTheTypedName)
+{
+	ControllerConnectedHandler = [] { return true; };
+	TManager &m = MakeMenuManager();
+	ASSERT_EQ(m.GetCurrentWidget(), m.ControllerEnterNameWidget());
+	TControllerEnterName &entry = ControllerEntry();
+	for (const char16_t c : std::u16string(u"zoe"))
+		entry.AddChar(c);
+	Type({KeyEnter});
+	ASSERT_EQ(m.GetCurrentWidget(), m.MainMenuWidget()) << "Enter on the opened entry did not confirm";
+	EXPECT_EQ(StoredNames()[0], u"zoe");
+
+	// The second use starts on OK again, although the arrows left the focus on the grid.
+	Click(Menu(), "bt_player");
+	Click(Menu().GetPlayAs(), "bt_new");
+	ASSERT_EQ(m.GetCurrentWidget(), m.ControllerEnterNameWidget());
+	Type({KeyUp, KeyUp, KeyLeft});
+	const TGControlWidget *moved = entry.FocusedControl();
+	ASSERT_NE(moved, nullptr);
+	EXPECT_NE(moved->Name, "bt_ok");
+	Type({KeyEscape});
+	ASSERT_EQ(m.GetCurrentWidget(), m.MainMenuWidget());
+	Click(Menu().GetPlayAs(), "bt_new");
+	ASSERT_EQ(m.GetCurrentWidget(), m.ControllerEnterNameWidget());
+	const TGControlWidget *focused = entry.FocusedControl();
+	ASSERT_NE(focused, nullptr);
+	EXPECT_EQ(focused->Name, "bt_ok");
+	for (const char16_t c : std::u16string(u"max"))
+		entry.AddChar(c);
+	Type({KeyEnter});
+	EXPECT_EQ(m.GetCurrentWidget(), m.MainMenuWidget());
+	EXPECT_EQ(StoredNames()[1], u"max");
+}
+
 TEST_F(ScreensTest, ControllerEntryLimitsAndDeletes)
 {
 	MakeMenuManager();

@@ -1,5 +1,5 @@
-// shot: runs the real game headless on the software renderer with a fixed frame time and a
-// small script, and writes the frames it is told to as PNG files.
+// shot: runs the real game headless on the software renderer with a fixed frame time (also the
+// frame rate the game measures) and a small script, and writes the frames it is told to as PNG files.
 
 #include "ShotPng.h"
 #include "ShotScript.h"
@@ -147,6 +147,23 @@ int main(int argc, char **argv)
 			std::_Exit(1);
 		}
 	};
+	// The device's clock runs on the frame step, so the measured frame rate is exactly 1 / step: the
+	// stick's pointer speed and the key stack's replay rate follow it, and a run repeats frame for frame.
+	uint32_t clockMs = 0;
+	double clockRest = 0.0;
+	const auto frame = [&] {
+		if (RenderDevice && !RenderDevice->Clock) {
+			RenderDevice->Clock = [&clockMs] { return clockMs; };
+			RenderDevice->FpsTick = clockMs;
+			RenderDevice->FrameCount = 0;
+			RenderDevice->Fps = 1.0 / step;
+		}
+		clockRest += step * 1000.0;
+		const auto whole = static_cast<uint32_t>(clockRest);
+		clockMs += whole;
+		clockRest -= whole;
+		form.GameTimerTimer();
+	};
 	// The virtual pad while attached, and its stick values (left x, left y, right x, right y).
 	std::unique_ptr<platform::TVirtualPad> pad;
 	int16_t sticks[4] = {0, 0, 0, 0};
@@ -158,7 +175,7 @@ int main(int argc, char **argv)
 				// The pad's plugging and its buttons reach the game as window events.
 				if (pad)
 					form.Window().ProcessPendingEvents();
-				form.GameTimerTimer();
+				frame();
 			}
 		} else if (command.Verb == "pad") {
 			const std::string &what = command.Arguments[0];
@@ -185,7 +202,7 @@ int main(int argc, char **argv)
 		} else if (command.Verb == "loaded") {
 			for (int n = 0; n < 6000 && form.GetStage() < stLoaded; ++n) {
 				stopWhenAsked();
-				form.GameTimerTimer();
+				frame();
 				std::this_thread::sleep_for(std::chrono::milliseconds(form.GetStage() == stLoading ? 15 : 0));
 			}
 		} else if (command.Verb == "move")
