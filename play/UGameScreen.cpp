@@ -31,6 +31,7 @@ namespace vantero {
 
 std::function<TAmbientCast(IGameScreen &)> AmbientCastMaker;
 std::function<std::unique_ptr<IMessageRoll>(IGameScreen &)> MessageRollMaker;
+std::function<std::unique_ptr<IBackgroundAnimations>(IGameScreen &)> BackgroundAnimationsMaker;
 
 namespace {
 
@@ -76,7 +77,9 @@ TGameScreen::TGameScreen(IManager &Manager, const TGameStart &Start) : Manager(M
 			tips.CloseFirst();
 	};
 
-	// Background animations of the level come with the scenery; nothing to make without it.
+	// Background animations of the level, one per element (none with low video memory).
+	if (BackgroundAnimationsMaker && !VideoMemoryLow)
+		BgAnimations = BackgroundAnimationsMaker(*this);
 
 	CheatActive = ConfigEquals("CheatCode", "zorbu");
 	ScoreFont = std::make_unique<TFont>("font02");
@@ -454,6 +457,8 @@ void TGameScreen::SetPausedAll(bool Paused)
 	Construction->SetPaused(Paused);
 	if (MessageRoll)
 		MessageRoll->SetPaused(Paused);
+	if (BgAnimations)
+		BgAnimations->SetPaused(Paused);
 	for (TAnimation *figure : {static_cast<TAnimation *>(Hawker.get()), static_cast<TAnimation *>(Girl.get()),
 			 static_cast<TAnimation *>(CrazyMan.get()), static_cast<TAnimation *>(Ambulance.get())})
 		if (figure != nullptr)

@@ -82,9 +82,22 @@ struct TAmbientCast {
 	std::unique_ptr<IAmbulance> Ambulance;
 };
 
-// Makers of the scenery (unset: no ambient figures and no message roll).
+// The level's background animations (the screen owns them; the scenery makes them).
+class IBackgroundAnimations {
+public:
+	virtual ~IBackgroundAnimations() = default;
+	// Draws and advances those behind the time bar, with the props and panels they pass behind.
+	virtual void DrawBehindTimeBar() = 0;
+	// Draws and advances those in front of the time bar (the butterflies).
+	virtual void DrawInFrontOfTimeBar() = 0;
+	// Freezes or releases every animation and its period clock.
+	virtual void SetPaused(bool Value) = 0;
+};
+
+// Makers of the scenery (unset: no ambient figures, no message roll, no background animations).
 extern std::function<TAmbientCast(IGameScreen &)> AmbientCastMaker;
 extern std::function<std::unique_ptr<IMessageRoll>(IGameScreen &)> MessageRollMaker;
+extern std::function<std::unique_ptr<IBackgroundAnimations>(IGameScreen &)> BackgroundAnimationsMaker;
 
 class TGameScreen : public TGWidgetScreen, public IGameScreen, public IGameScreenControl {
 public:
@@ -183,6 +196,8 @@ public:
 	TShutterBack &GetShutterBack() const { return *ShutterBack; }
 	TGWidget &GetTrophy() const { return *Trophy; }
 	TGWidget &GetTrophyGlow() const { return *TrophyGlow; }
+	// The level's background animations (null without a maker or with low video memory).
+	IBackgroundAnimations *GetBgAnimations() const { return BgAnimations.get(); }
 	const std::vector<std::unique_ptr<TParticleExplosion>> &GetExplosions() const { return Explosions; }
 	// The workers of the attempt.
 	TWorkerCrew &GetCrew() const { return *Crew; }
@@ -253,6 +268,7 @@ private:
 
 	// --- Objects that live as long as the screen ---
 	std::unique_ptr<TConstruction> Construction;
+	std::unique_ptr<IBackgroundAnimations> BgAnimations;
 	std::unique_ptr<TMechanic> Mechanic;
 	std::unique_ptr<TTimeBar> TimeBar;
 	std::unique_ptr<TBlockCarrying> Conveyor;

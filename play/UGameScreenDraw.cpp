@@ -46,11 +46,16 @@ void TGameScreen::DrawPicture(const std::string &Name, double X, double Y)
 
 void TGameScreen::DrawBackground()
 {
-	// The panels behind the lives and the time; the level's background animations come with the scenery.
+	// The panels behind the lives and the time, the level's background animations behind the time
+	// bar, the bar, the butterflies in front of it.
 	const std::string folder = GetLevelFolder();
 	DrawPicture(folder + "back_life", Layout.LifeBackX, Layout.LifeBackY);
 	DrawPicture(folder + "back_time", Layout.TimeBackX, Layout.TimeBackY);
+	if (BgAnimations)
+		BgAnimations->DrawBehindTimeBar();
 	TimeBar->Draw();
+	if (BgAnimations)
+		BgAnimations->DrawInFrontOfTimeBar();
 	Construction->Draw();
 }
 
