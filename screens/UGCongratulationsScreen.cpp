@@ -20,6 +20,8 @@ namespace {
 
 // The years stand this far right of text 3's place, ending where text 3 begins.
 constexpr double YearsRight = 395;
+// The years line in the singular, for exactly one year.
+constexpr int SingularYearsText = 7;
 
 // The bottom of what DrawTextElementOnce drew last.
 double BottomOf(const TTextBounds &Bounds)
@@ -97,12 +99,14 @@ void TCongratulationsScreen::AfterRender()
 	DrawTextElementOnce(GetCongrat(2), bounds, 0, 2 * bounds.Height + bounds.Top);
 
 	const TPlayer &player = ProfileOf(Manager.CurrentPlayer());
-	const std::u16string years =
-		Utf8ToUtf16(std::to_string(RoundHalfEven(TotalYears(player, player.Pass - 1))));
+	const int roundedYears = RoundHalfEven(TotalYears(player, player.Pass - 1));
+	const std::u16string years = Utf8ToUtf16(std::to_string(roundedYears));
 	int w = 0;
 	int h = 0;
 	Font->MeasureText(years, w, h);
-	TXMLTextType &text3 = GetCongrat(3);
+	// One year reads in the singular (text 7) where the data has it; text 3 is the plural.
+	TXMLTextType *const singular = roundedYears == 1 ? Config->CongratsText().FindById(SingularYearsText) : nullptr;
+	TXMLTextType &text3 = singular ? *singular : GetCongrat(3);
 	double bottom = BottomOf(bounds);
 	Font->DrawText(years, text3.X() + YearsRight - w, text3.Y() + bottom + 9);
 	DrawTextElementOnce(text3, bounds, YearsRight, bottom + 9);

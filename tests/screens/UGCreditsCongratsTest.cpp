@@ -155,6 +155,38 @@ TEST_F(CongratulationsTest, TextsStackWithTheYearsAndTheRankTitle)
 	EXPECT_EQ(title[0].Y, rankY);
 }
 
+TEST_F(CongratulationsTest, OneYearReadsInTheSingularWhereTheDataHasIt)
+{
+	struct TCase {
+		double Years;
+		bool WithSingular;
+		const char16_t *Number;
+		const char16_t *Line;
+	};
+	const TCase cases[] = {
+		{1.4, true, u"1", u"text7"},
+		{0.5, true, u"0", u"text3"}, // halves to even: 0 years
+		{1.5, true, u"2", u"text3"},
+		{1.0, false, u"1", u"text3"}, // data without the singular keeps the plural line
+	};
+	for (const TCase &c : cases) {
+		SCOPED_TRACE(testing::Message() << c.Years << " years, singular text " << c.WithSingular);
+		std::vector<int> ids = CongratsIds;
+		if (c.WithSingular)
+			ids.push_back(7);
+		SetDocument(ids);
+		MakeEndManager();
+		MakePlayer(1, c.Years);
+		Manager->ShowCongratulations();
+		const std::vector<TDrawCall> calls = DrawnFrame(0.01);
+		const std::vector<TDrawCall> number = CallsOf(calls, "fonts/font02");
+		ASSERT_FALSE(number.empty());
+		const double y = number.front().Y;
+		EXPECT_EQ(TextAt(calls, "font02", y), c.Number);
+		EXPECT_EQ(TextAt(calls, "font03", y), c.Line);
+	}
+}
+
 TEST_F(CongratulationsTest, AMissingTextFailsWhenTheScreensAreBuilt)
 {
 	for (const int missing : {1, 6}) {
