@@ -49,6 +49,9 @@ TSimpleBgAnimation::TSimpleBgAnimation(const std::string &Prefix, const TXMLBack
 	if (source.empty())
 		RaiseGameError("BackgroundAnimation: no Src");
 	k.SetSprite(Prefix + source);
+	// A picture the level lacks is a data error, not a scene that silently never shows.
+	if (k.Sequence == nullptr && SpritePool != nullptr)
+		SpritePool->GetSequence(Prefix + source);
 	SourceName = source;
 	k.Frame = RandomInt(k.FrameCount);
 	if (Element.HasAttribute("FPS")) {
