@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <system_error>
 
 namespace vantero {
@@ -112,50 +111,6 @@ bool MatchesMask(std::u16string_view name, std::u16string_view mask)
 	return mi == m.size();
 }
 
-// The sorted entries of a folder (none when it cannot be listed), hidden entries left out.
-std::vector<fs::directory_entry> ListFolder(const fs::path &folder)
-{
-	std::vector<fs::directory_entry> entries;
-	std::error_code error;
-	for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-		if (!IsHidden(it->path()))
-			entries.push_back(*it);
-	std::sort(entries.begin(), entries.end(),
-		[](const fs::directory_entry &a, const fs::directory_entry &b) { return a.path().filename() < b.path().filename(); });
-	return entries;
-}
-
-// The entry of the folder whose name equals the name ignoring case (the first in name order), if any.
-std::optional<fs::path> FindEntryIgnoringCase(const fs::path &folder, std::u16string_view name)
-{
-	for (const fs::directory_entry &entry : ListFolder(folder))
-		if (WideSameText(FromFsPath(entry.path().filename()), name))
-			return entry.path();
-	return std::nullopt;
-}
-
-// An absolute path as it exists on disk: every component that does not exist with its exact name is
-// looked up ignoring case, since configurations are written on case-insensitive file systems.
-// An exact name always wins. Unchanged when some component is found neither way.
-fs::path ResolveCase(const fs::path &absolute)
-{
-	std::error_code error;
-	if (fs::exists(absolute, error))
-		return absolute;
-	fs::path resolved = absolute.root_path();
-	for (const fs::path &component : absolute.relative_path()) {
-		fs::path next = resolved / component;
-		if (!fs::exists(next, error)) {
-			const std::optional<fs::path> found = FindEntryIgnoringCase(resolved, FromFsPath(component));
-			if (!found)
-				return absolute;
-			next = *found;
-		}
-		resolved = std::move(next);
-	}
-	return resolved;
-}
-
 // The path that identifies a file on the include chain: links and "." / ".." resolved.
 std::u16string ChainName(const fs::path &path)
 {
@@ -173,10 +128,10 @@ std::u16string ChangeFileExt(std::u16string_view path, std::u16string_view exten
 	return std::u16string(path.substr(0, hasExtension ? dot : path.size())) + std::u16string(extension);
 }
 
-// Makes a folder current for the lifetime of the guard and restores the previous one.
+// Makes the folder that was current before a change current again when the guard ends.
 class TCurrentDirGuard {
 public:
-	explicit TCurrentDirGuard(const fs::path &folder) : Previous(fs::current_path()) { fs::current_path(folder); }
+	explicit TCurrentDirGuard(fs::path previous) : Previous(std::move(previous)) {}
 	~TCurrentDirGuard()
 	{
 		std::error_code error;
@@ -228,9 +183,86 @@ bool TGConfigPreprocessor::IsDefined(std::u16string_view name) const
 	return std::find(DefineList.begin(), DefineList.end(), lower) != DefineList.end();
 }
 
-std::u16string TGConfigPreprocessor::ProcessText(std::u16string_view text)
+std::u16string TGConfigPreprocessor::ProcessText(std::u16string_view text, std::u16string_view sourceName)
 {
+	TopLevelName = sourceName;
+	FilesExpanded = 0;
+	Emitted = 0;
+	EntriesListed = 0;
+	Listings.clear();
 	return Expand(text);
+}
+
+std::string TGConfigPreprocessor::CurrentSource() const
+{
+	if (!Chain.empty())
+		return Quoted(Chain.back());
+	return TopLevelName.empty() ? std::string("(top level)") : Quoted(TopLevelName);
+}
+
+void TGConfigPreprocessor::Fail(const std::string &what) const
+{
+	throw EGameError(MsgPrefix + what + " in file " + CurrentSource());
+}
+
+void TGConfigPreprocessor::Count(size_t characters)
+{
+	Emitted += characters;
+	if (Emitted > Limits.MaxExpandedSize)
+		Fail("Expanded text longer than " + std::to_string(Limits.MaxExpandedSize) + " characters");
+}
+
+void TGConfigPreprocessor::Emit(std::u16string &out, std::u16string_view text)
+{
+	Count(text.size());
+	out += text;
+}
+
+const std::vector<TGConfigPreprocessor::TFolderEntry> &TGConfigPreprocessor::FolderEntries(const std::u16string &folder)
+{
+	if (const auto found = Listings.find(folder); found != Listings.end())
+		return found->second;
+	std::vector<TFolderEntry> entries;
+	std::error_code error;
+	for (fs::directory_iterator it(ToFsPath(folder), error), end; !error && it != end; it.increment(error)) {
+		if (++EntriesListed > Limits.MaxListedEntries)
+			Fail("More than " + std::to_string(Limits.MaxListedEntries) + " folder entries listed while including " +
+				Quoted(folder));
+		if (IsHidden(it->path()))
+			continue;
+		std::error_code typeError;
+		TFolderEntry entry;
+		entry.Name = FromFsPath(it->path().filename());
+		entry.File = it->is_regular_file(typeError);
+		entry.Folder = it->is_directory(typeError) && !it->is_symlink(typeError);
+		entries.push_back(std::move(entry));
+	}
+	std::sort(entries.begin(), entries.end(), [](const TFolderEntry &a, const TFolderEntry &b) { return a.Name < b.Name; });
+	return Listings.emplace(folder, std::move(entries)).first->second;
+}
+
+std::u16string TGConfigPreprocessor::ResolveCase(const std::u16string &absolutePath)
+{
+	const fs::path absolute = ToFsPath(absolutePath);
+	std::error_code error;
+	if (fs::exists(absolute, error))
+		return absolutePath;
+	fs::path resolved = absolute.root_path();
+	for (const fs::path &component : absolute.relative_path()) {
+		fs::path next = resolved / component;
+		if (!fs::exists(next, error)) {
+			// The first entry in name order whose name equals the component ignoring case.
+			const std::u16string name = FromFsPath(component);
+			const std::vector<TFolderEntry> &entries = FolderEntries(FromFsPath(resolved));
+			const auto found = std::find_if(entries.begin(), entries.end(),
+				[&](const TFolderEntry &entry) { return WideSameText(entry.Name, name); });
+			if (found == entries.end())
+				return absolutePath;
+			next = resolved / ToFsPath(found->Name);
+		}
+		resolved = std::move(next);
+	}
+	return FromFsPath(resolved);
 }
 
 std::u16string TGConfigPreprocessor::Expand(std::u16string_view text)
@@ -239,21 +271,26 @@ std::u16string TGConfigPreprocessor::Expand(std::u16string_view text)
 	parser.Parse(text);
 	if (parser.Count() == 0)
 		return std::u16string(text);
-	std::u16string out(text.substr(0, static_cast<size_t>(parser.Items(0).Start - 1)));
+	// Only the text of the files themselves and what CURRENTDIR and snapshots insert is counted:
+	// an included file's expansion was counted while it was made.
+	std::u16string out;
+	Emit(out, text.substr(0, static_cast<size_t>(parser.Items(0).Start - 1)));
 	for (int i = 0; i < parser.Count(); ++i) {
 		const TGConfigKey &key = parser.Items(i);
 		out += ExpandDirective(key.Text, true);
 		const size_t after = static_cast<size_t>(key.Start - 1 + key.Length);
 		const size_t next = i + 1 < parser.Count() ? static_cast<size_t>(parser.Items(i + 1).Start - 1) : text.size();
-		out += text.substr(after, next - after);
+		Emit(out, text.substr(after, next - after));
 	}
 	return out;
 }
 
 std::u16string TGConfigPreprocessor::ProcessFile(std::u16string_view fileName)
 {
+	if (WideTrim(fileName).empty())
+		Fail("Empty file name");
 	const fs::path requested = MakeAbsolute(fileName);
-	const fs::path path = ResolveCase(requested);
+	const fs::path path = ToFsPath(ResolveCase(FromFsPath(requested)));
 	if (!IsRegularFile(path))
 		throw EGameError(MsgPrefix + "File not found: " + Quoted(FromFsPath(requested)));
 	// Circles are judged on the files themselves, so "a.xml" beside "A.xml" is another file.
@@ -261,10 +298,19 @@ std::u16string TGConfigPreprocessor::ProcessFile(std::u16string_view fileName)
 	if (std::find(Chain.begin(), Chain.end(), name) != Chain.end())
 		throw EGameError(MsgPrefix + " Circular reference. File " + Quoted(Chain.back()) + " references file " +
 			Quoted(name) + ", which includes " + Quoted(Chain.back()));
+	if (static_cast<int>(Chain.size()) >= Limits.MaxDepth)
+		Fail("Includes nested more than " + std::to_string(Limits.MaxDepth) + " deep, including " + Quoted(name));
+	if (++FilesExpanded > Limits.MaxFiles)
+		Fail("More than " + std::to_string(Limits.MaxFiles) + " files included, including " + Quoted(name));
 	const TChainGuard chainGuard(Chain, name);
 	TWideStringList lines;
 	lines.LoadFromFile(path.string());
-	const TCurrentDirGuard dirGuard(path.parent_path());
+	std::error_code error;
+	const fs::path previous = fs::current_path(error);
+	fs::current_path(path.parent_path(), error);
+	if (error)
+		Fail("Cannot enter the folder of the file (" + error.message() + ")");
+	const TCurrentDirGuard dirGuard(previous);
 	return Expand(lines.Text());
 }
 
@@ -276,16 +322,31 @@ std::u16string TGConfigPreprocessor::ExpandDirective(std::u16string_view directi
 		return DoIncludeRuntime(directive, enabled);
 	if (StartsWithKeyword(directive, u"INCLUDE"))
 		return DoInclude(directive);
-	return DoCurrentDir(directive);
+	std::u16string dir = DoCurrentDir(directive);
+	Count(dir.size());
+	return dir;
 }
 
 std::u16string TGConfigPreprocessor::DoIfDef(std::u16string_view directive, bool enabled)
 {
+	// IFDEFs in a row are taken in one pass over the tokens (a long row must not cost a level of
+	// recursion and a copy of the rest each).
 	const std::vector<std::u16string> tokens = SplitTokens(directive);
-	if (tokens.size() < 2)
-		throw EGameError(MsgPrefix + "Missing name in directive " + Quoted(std::u16string(directive)));
-	const bool condition = enabled && IsDefined(tokens[1]);
-	return ExpandDirective(JoinTokens(tokens, 2), condition);
+	bool condition = enabled;
+	size_t first = 0;
+	for (;;) {
+		if (tokens.size() < first + 2)
+			throw EGameError(MsgPrefix + "Missing name in directive " +
+				Quoted(first == 0 ? std::u16string(directive) : JoinTokens(tokens, first)));
+		condition = condition && IsDefined(tokens[first + 1]);
+		first += 2;
+		// The rest begins with the next token as it is written again (a quoted token begins with no keyword).
+		const bool nextIsIfDef = first < tokens.size() && !tokens[first].empty() &&
+			std::none_of(tokens[first].begin(), tokens[first].end(), [](char16_t c) { return c <= u' '; }) &&
+			StartsWithKeyword(tokens[first], u"IFDEF");
+		if (!nextIsIfDef)
+			return ExpandDirective(JoinTokens(tokens, first), condition);
+	}
 }
 
 std::u16string TGConfigPreprocessor::DoIncludeRuntime(std::u16string_view directive, bool enabled)
@@ -305,13 +366,17 @@ std::u16string TGConfigPreprocessor::DoIncludeRuntime(std::u16string_view direct
 		std::error_code error;
 		fs::create_directories(snapshot.parent_path(), error);
 		WriteWideTextFile(snapshot.string(), ScrambleText(content));
+		// A listing made before the snapshot was written would not show it.
+		Listings.clear();
 	}
 	if (!IsRegularFile(snapshot))
 		throw EGameError("Tfx file <" + Utf16ToUtf8(snapshotName) + "> was not found!");
 	if (!enabled)
 		return {};
 	// Read without line splitting: a scrambled text is not line-structured.
-	return ScrambleText(ReadWideTextFile(snapshot.string()));
+	std::u16string content = ScrambleText(ReadWideTextFile(snapshot.string()));
+	Count(content.size());
+	return content;
 }
 
 std::u16string TGConfigPreprocessor::DoInclude(std::u16string_view directive)
@@ -319,16 +384,19 @@ std::u16string TGConfigPreprocessor::DoInclude(std::u16string_view directive)
 	const std::vector<std::u16string> tokens = SplitTokens(directive);
 	if (tokens.size() < 2)
 		return {};
+	const std::u16string path = WideTrim(tokens[1]);
+	if (path.empty())
+		Fail("Empty path in directive " + Quoted(std::u16string(directive)));
 	const bool recursive = tokens.size() == 3 && SameKeyword(tokens[2], u"R");
-	const fs::path pattern = MakeAbsolute(WideTrim(tokens[1]));
-	return IncludeFiles(FromFsPath(pattern), recursive);
+	return IncludeFiles(FromFsPath(MakeAbsolute(path)), recursive);
 }
 
 std::u16string TGConfigPreprocessor::DoCurrentDir(std::u16string_view directive) const
 {
 	if (!SameKeyword(directive, u"CURRENTDIR"))
 		return {};
-	std::string dir = fs::current_path().string();
+	std::error_code error;
+	std::string dir = fs::current_path(error).string();
 	while (dir.size() > 1 && dir.back() == '/')
 		dir.pop_back();
 	return Utf8ToUtf16(dir);
@@ -336,34 +404,47 @@ std::u16string TGConfigPreprocessor::DoCurrentDir(std::u16string_view directive)
 
 std::u16string TGConfigPreprocessor::IncludeFiles(std::u16string_view pattern, bool recursive)
 {
+	return IncludeFilesAt(pattern, recursive, 0);
+}
+
+std::u16string TGConfigPreprocessor::IncludeFilesAt(std::u16string_view pattern, bool recursive, int depth)
+{
+	if (depth > Limits.MaxDepth)
+		Fail("Folders nested more than " + std::to_string(Limits.MaxDepth) + " deep below an INCLUDE, at " + Quoted(std::u16string(pattern)));
 	const fs::path path = ToFsPath(pattern);
-	const fs::path folder = ResolveCase(path.parent_path());
+	const std::u16string folderName = ResolveCase(FromFsPath(path.parent_path()));
+	const fs::path folder = ToFsPath(folderName);
 	const std::u16string mask = FromFsPath(path.filename());
-	const std::vector<fs::directory_entry> entries = ListFolder(folder);
 	std::u16string out;
 	if (!mask.empty() && !HasWildcards(mask)) {
 		// A plain name names one file: the exact name wins over one that differs only in case.
 		const fs::path exact = folder / path.filename();
 		if (IsRegularFile(exact))
 			out += ProcessFile(FromFsPath(exact));
-		else if (const std::optional<fs::path> found = FindEntryIgnoringCase(folder, mask); found && IsRegularFile(*found))
-			out += ProcessFile(FromFsPath(*found));
-		else if (!recursive)
-			// A single file named without wildcards must exist: report it rather than include nothing.
-			return ProcessFile(pattern);
-	} else
-		for (const fs::directory_entry &entry : entries) {
-			std::error_code error;
-			if (entry.is_regular_file(error) && MatchesMask(FromFsPath(entry.path().filename()), mask))
-				out += ProcessFile(FromFsPath(entry.path()));
+		else {
+			const std::vector<TFolderEntry> &entries = FolderEntries(folderName);
+			const auto found = std::find_if(entries.begin(), entries.end(),
+				[&](const TFolderEntry &entry) { return WideSameText(entry.Name, mask); });
+			if (found != entries.end() && IsRegularFile(folder / ToFsPath(found->Name)))
+				out += ProcessFile(FromFsPath(folder / ToFsPath(found->Name)));
+			else if (!recursive)
+				// A single file named without wildcards must exist: report it rather than include nothing.
+				return ProcessFile(pattern);
 		}
-	if (recursive)
-		for (const fs::directory_entry &entry : entries) {
-			std::error_code error;
+	} else {
+		// A copy: expanding a file may list other folders and move the listings.
+		const std::vector<TFolderEntry> entries = FolderEntries(folderName);
+		for (const TFolderEntry &entry : entries)
+			if (entry.File && MatchesMask(entry.Name, mask))
+				out += ProcessFile(FromFsPath(folder / ToFsPath(entry.Name)));
+	}
+	if (recursive) {
+		const std::vector<TFolderEntry> entries = FolderEntries(folderName);
+		for (const TFolderEntry &entry : entries)
 			// Linked folders are not followed, so a link back to a parent cannot recurse forever.
-			if (entry.is_directory(error) && !entry.is_symlink(error))
-				out += IncludeFiles(FromFsPath(entry.path() / ToFsPath(mask)), true);
-		}
+			if (entry.Folder)
+				out += IncludeFilesAt(FromFsPath(folder / ToFsPath(entry.Name) / ToFsPath(mask)), true, depth + 1);
+	}
 	return out;
 }
 
@@ -380,7 +461,7 @@ std::u16string ExpandConfigFile()
 	}
 	// Read without line splitting: a scrambled text is not line-structured.
 	const std::u16string plain = ScrambleText(ReadWideTextFile("Vantero.cfg"));
-	return preprocessor.ProcessText(plain);
+	return preprocessor.ProcessText(plain, FromFsPath(MakeAbsolute(u"Vantero.cfg")));
 }
 
 void LoadConfig()

@@ -8,6 +8,10 @@
 # Targets of fuzz_readers: png gif jpg gfx pak content.
 #   build-fuzz/fuzz_players --make-seeds=players && build-fuzz/fuzz_players -max_total_time=300 players
 # (FUZZ_STORE=1 also sends every input through the player store and its copies of damaged values.)
+# Targets of fuzz_files: cfg xml store des field (see its head comment).
+#   FUZZ_TARGET=cfg build-fuzz/fuzz_files --make-seeds=cfg && FUZZ_TARGET=cfg build-fuzz/fuzz_files -max_total_time=600 cfg
+# Seed the picture targets with the generated pictures too:
+#   cp build/game/graphics/*/*.png png/ (and the same for gif and jpg)
 set -e
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${BUILD:-$SOURCE/build-fuzz}
@@ -21,3 +25,6 @@ clang++ -std=c++20 $FLAGS -fsanitize=fuzzer -I"$SOURCE" "$SOURCE/tools/fuzz/fuzz
 clang++ -std=c++20 $FLAGS -fsanitize=fuzzer -I"$SOURCE" "$SOURCE/tools/fuzz/fuzz_players.cpp" \
   "$BUILD/libvantero.a" $(pkg-config --cflags --libs sdl2 SDL2_mixer pugixml icu-uc icu-i18n zlib libpng libjpeg) \
   -lgif -lGL -lpthread -ldl -o "$BUILD/fuzz_players"
+clang++ -std=c++20 $FLAGS -fsanitize=fuzzer -I"$SOURCE" "$SOURCE/tools/fuzz/fuzz_files.cpp" \
+  "$BUILD/libvantero.a" $(pkg-config --cflags --libs sdl2 SDL2_mixer pugixml icu-uc icu-i18n zlib libpng libjpeg) \
+  -lgif -lGL -lpthread -ldl -o "$BUILD/fuzz_files"
