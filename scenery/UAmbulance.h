@@ -45,8 +45,8 @@ public:
 	void Arrive() override {}
 	// Bursts Delay seconds from now.
 	void ExplodeAfter(double Delay) override;
-	// Their errand has played out, or they have burst.
-	bool IsDone() override { return Medics().IsFinished() || Exploded; }
+	// Their errand is over (idle, the last walk played out), or they have burst.
+	bool IsDone() override { return (State == asIdle && Medics().IsFinished()) || Exploded; }
 
 	// The burst, the errand's next step and the two shadows.
 	void BeforeRender() override;
