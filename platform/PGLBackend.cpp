@@ -31,6 +31,7 @@ namespace vantero::platform {
 	X(PFNGLBINDTEXTUREPROC, BindTexture) \
 	X(PFNGLACTIVETEXTUREPROC, ActiveTexture) \
 	X(PFNGLTEXIMAGE2DPROC, TexImage2D) \
+	X(PFNGLGETTEXIMAGEPROC, GetTexImage) \
 	X(PFNGLTEXPARAMETERIPROC, TexParameteri) \
 	X(PFNGLCREATESHADERPROC, CreateShader) \
 	X(PFNGLSHADERSOURCEPROC, ShaderSource) \
@@ -120,7 +121,8 @@ struct TGLState {
 
 namespace {
 
-// A texture with its GL object, uploaded from the ARGB copy when it has changed.
+// A texture with its GL object, uploaded from the ARGB copy when it has changed. Once a drawable
+// texture is uploaded the GL object is its only copy; locking or reading it reads the level back.
 class TGLTexture : public TBackendTexture {
 public:
 	TGLTexture(TTextureFormat format, TTexturePool pool, std::shared_ptr<TGLState> gl)
@@ -152,13 +154,31 @@ public:
 		}
 		if (FDirty) {
 			FGL->PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-			FGL->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Size, Size, 0, GL_BGRA, GL_UNSIGNED_BYTE, Argb());
+			FGL->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Size, Size, 0, GL_BGRA, GL_UNSIGNED_BYTE, UploadSource());
 			FDirty = false;
 		}
+		if (Pool() == TTexturePool::Managed)
+			ReleaseCpuCopy();
 	}
 
 protected:
 	void Changed() override { FDirty = true; }
+	// Reads level 0 back; only on a thread where the context can be current (the drawing thread).
+	bool Restore(uint32_t *argb) const override
+	{
+		if (!FId || !FGL->Alive)
+			return false;
+		const SDL_GLContext current = SDL_GL_GetCurrentContext();
+		if (current != FGL->Context && current != nullptr)
+			return false;
+		FGL->MakeCurrent();
+		if (SDL_GL_GetCurrentContext() != FGL->Context)
+			return false;
+		FGL->BindTexture(GL_TEXTURE_2D, FId);
+		FGL->PixelStorei(GL_PACK_ALIGNMENT, 4);
+		FGL->GetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+		return true;
+	}
 
 private:
 	std::shared_ptr<TGLState> FGL;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -75,20 +78,83 @@ uint32_t ArgbToTexel(TTextureFormat format, uint32_t c)
 
 // --- Textures ---
 
+namespace {
+
+std::atomic<size_t> CopyBytes{0};
+
+// An A8R8G8B8 texel row is the ARGB words themselves.
+static_assert(std::endian::native == std::endian::little);
+
+constexpr size_t TexelCount = static_cast<size_t>(TBackendTexture::Size) * TBackendTexture::Size;
+
+} // namespace
+
 TBackendTexture::TBackendTexture(TTextureFormat format, TTexturePool pool)
-	: FFormat(format), FPool(pool), FPitch(Size * BytesPerTexel(format)),
-	  FTexels(static_cast<size_t>(Size) * static_cast<size_t>(FPitch), 0), FArgb(static_cast<size_t>(Size * Size), 0)
+	: FFormat(format), FPool(pool), FPitch(Size * BytesPerTexel(format))
 {
-	for (uint32_t &texel : FArgb)
-		texel = TexelToArgb(format, 0);
+	SetCopy(std::vector<uint32_t>(TexelCount, TexelToArgb(format, 0)));
+}
+
+TBackendTexture::~TBackendTexture()
+{
+	CopyBytes -= FArgb.size() * sizeof(uint32_t) + FLockRows.size();
+}
+
+size_t TBackendTexture::CpuCopyBytes()
+{
+	return CopyBytes.load();
+}
+
+void TBackendTexture::SetCopy(std::vector<uint32_t> copy) const
+{
+	CopyBytes -= FArgb.size() * sizeof(uint32_t);
+	FArgb = std::move(copy);
+	CopyBytes += FArgb.size() * sizeof(uint32_t);
+}
+
+void TBackendTexture::EnsureCpuCopy() const
+{
+	if (!FArgb.empty())
+		return;
+	std::vector<uint32_t> copy(TexelCount);
+	if (!Restore(copy.data())) {
+		SDL_Log("A released texture could not be read back; it is transparent now");
+		std::fill(copy.begin(), copy.end(), TexelToArgb(FFormat, 0));
+	}
+	SetCopy(std::move(copy));
+}
+
+void TBackendTexture::ReleaseCpuCopy()
+{
+	if (FLocked || FKeepCopy)
+		return;
+	SetCopy({});
+}
+
+const uint32_t *TBackendTexture::Argb() const
+{
+	EnsureCpuCopy();
+	FKeepCopy = true;
+	return FArgb.data();
 }
 
 uint8_t *TBackendTexture::Lock()
 {
 	if (FLocked)
 		return nullptr;
+	EnsureCpuCopy();
 	FLocked = true;
-	return FTexels.data();
+	if (BytesPerTexel(FFormat) == 4)
+		return reinterpret_cast<uint8_t *>(FArgb.data());
+	// A 16-bit format: its rows for the time of the lock, made from the ARGB copy (exact both ways).
+	FLockRows.resize(TexelCount * 2);
+	CopyBytes += FLockRows.size();
+	for (size_t i = 0; i < TexelCount; ++i) {
+		const uint32_t t = ArgbToTexel(FFormat, FArgb[i]);
+		FLockRows[2 * i] = static_cast<uint8_t>(t);
+		FLockRows[2 * i + 1] = static_cast<uint8_t>(t >> 8);
+	}
+	return FLockRows.data();
 }
 
 void TBackendTexture::Unlock()
@@ -96,18 +162,16 @@ void TBackendTexture::Unlock()
 	if (!FLocked)
 		return;
 	FLocked = false;
-	const int bytes = BytesPerTexel(FFormat);
-	const uint8_t *source = FTexels.data();
-	uint32_t *target = FArgb.data();
-	if (bytes == 4) {
-		for (int i = 0; i < Size * Size; ++i) {
-			uint32_t t;
-			std::memcpy(&t, source + 4 * i, 4);
-			target[i] = TexelToArgb(FFormat, t);
-		}
+	if (BytesPerTexel(FFormat) == 4) {
+		if (FFormat == TTextureFormat::X8R8G8B8)
+			for (uint32_t &texel : FArgb)
+				texel |= 0xFF000000u;
 	} else {
-		for (int i = 0; i < Size * Size; ++i)
-			target[i] = TexelToArgb(FFormat, static_cast<uint32_t>(source[2 * i] | source[2 * i + 1] << 8));
+		for (size_t i = 0; i < TexelCount; ++i)
+			FArgb[i] = TexelToArgb(FFormat, static_cast<uint32_t>(FLockRows[2 * i] | FLockRows[2 * i + 1] << 8));
+		CopyBytes -= FLockRows.size();
+		FLockRows.clear();
+		FLockRows.shrink_to_fit();
 	}
 	Changed();
 }

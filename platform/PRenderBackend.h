@@ -40,14 +40,16 @@ uint32_t ArgbToTexel(TTextureFormat format, uint32_t argb);
 // Where a texture lives: managed (drawable, kept over resets) or system memory (lockable only).
 enum class TTexturePool { Managed, SystemMemory };
 
-// One 256x256 texture with a single level. The texel rows are kept in memory in the format's
-// own layout, so they can be written to and read from bundles unchanged.
+// One 256x256 texture with a single level. Its texels are held once on the CPU side, as ARGB
+// (for the 32-bit formats that is the texel layout itself); a 16-bit format gets its own rows only
+// while locked. A backend that keeps the texels elsewhere (GL after upload) may release the CPU
+// copy; locking or reading it then restores it from there.
 class TBackendTexture {
 public:
 	static constexpr int Size = 256;
 
 	TBackendTexture(TTextureFormat format, TTexturePool pool);
-	virtual ~TBackendTexture() = default;
+	virtual ~TBackendTexture();
 	TBackendTexture(const TBackendTexture &) = delete;
 	TBackendTexture &operator=(const TBackendTexture &) = delete;
 
@@ -55,28 +57,48 @@ public:
 	TTexturePool Pool() const { return FPool; }
 	// Row pitch in bytes (256 x bytes per texel).
 	int Pitch() const { return FPitch; }
-	// Locks the whole level 0: returns its first row (Size rows of Pitch() bytes); null when already locked.
+	// Locks the whole level 0: returns its first row (Size rows of Pitch() bytes in the format's
+	// layout); null when already locked.
 	uint8_t *Lock();
-	// Ends a lock; the backend takes the new texels (conversion cache, upload).
+	// Ends a lock; the backend takes the new texels (upload). An X8R8G8B8 texel reads back with X = 0xFF.
 	void Unlock();
 	bool Locked() const { return FLocked; }
-	// The texel rows (read-only view, valid any time).
-	const uint8_t *Texels() const { return FTexels.data(); }
-	// The texels as ARGB, row-major, 256 per row; up to date after every Unlock.
-	const uint32_t *Argb() const { return FArgb.data(); }
+	// The texels as ARGB, row-major, 256 per row; up to date after every Unlock. Restores a released
+	// copy, which then stays (the few textures read this way are read again).
+	const uint32_t *Argb() const;
+	// Whether the CPU copy is in memory.
+	bool HasCpuCopy() const { return !FArgb.empty(); }
+	// Bytes of CPU texel copies held by all textures of the process (locks included).
+	static size_t CpuCopyBytes();
 
 protected:
-	// Called by Unlock after the conversion cache is refreshed.
+	// Called by Unlock after the texels changed.
 	virtual void Changed() {}
+	// Fills argb (Size x Size) from the backend's own copy; false when there is none to read.
+	virtual bool Restore(uint32_t * /*argb*/) const { return false; }
+	// Drops the CPU copy unless it is locked or was read through Argb (the backend holds the texels).
+	void ReleaseCpuCopy();
+	// The ARGB copy for an upload, restored when released, without keeping it as Argb does.
+	const uint32_t *UploadSource() const
+	{
+		EnsureCpuCopy();
+		return FArgb.data();
+	}
 
 private:
+	// Brings the CPU copy back (Restore, or transparent texels when the backend has lost them).
+	void EnsureCpuCopy() const;
+	void SetCopy(std::vector<uint32_t> copy) const;
+
 	TTextureFormat FFormat;
 	TTexturePool FPool;
 	int FPitch;
 	bool FLocked = false;
-	// Texels in the format's layout and their ARGB expansion.
-	std::vector<uint8_t> FTexels;
-	std::vector<uint32_t> FArgb;
+	// The one CPU copy (ARGB), and the format's rows of a 16-bit format while locked.
+	mutable std::vector<uint32_t> FArgb;
+	std::vector<uint8_t> FLockRows;
+	// Set once the copy was read through Argb: it is kept from then on.
+	mutable bool FKeepCopy = false;
 };
 
 // Blend factors of the colour blender.
