@@ -39,9 +39,12 @@ std::u16string FromFsPath(const fs::path &path)
 	return Utf8ToUtf16(path.string());
 }
 
+// The absolute form of a path; empty when there is none (the current folder is gone).
 fs::path MakeAbsolute(std::u16string_view path)
 {
-	return fs::absolute(ToFsPath(path)).lexically_normal();
+	std::error_code error;
+	const fs::path absolute = fs::absolute(ToFsPath(path), error);
+	return error ? fs::path() : absolute.lexically_normal();
 }
 
 std::string Quoted(const std::u16string &text)
@@ -269,8 +272,10 @@ std::u16string TGConfigPreprocessor::Expand(std::u16string_view text)
 {
 	TGConfigKeyParser parser;
 	parser.Parse(text);
-	if (parser.Count() == 0)
+	if (parser.Count() == 0) {
+		Count(text.size());
 		return std::u16string(text);
+	}
 	// Only the text of the files themselves and what CURRENTDIR and snapshots insert is counted:
 	// an included file's expansion was counted while it was made.
 	std::u16string out;
@@ -290,6 +295,8 @@ std::u16string TGConfigPreprocessor::ProcessFile(std::u16string_view fileName)
 	if (WideTrim(fileName).empty())
 		Fail("Empty file name");
 	const fs::path requested = MakeAbsolute(fileName);
+	if (requested.empty())
+		Fail("Cannot make the path absolute: " + Quoted(std::u16string(fileName)));
 	const fs::path path = ToFsPath(ResolveCase(FromFsPath(requested)));
 	if (!IsRegularFile(path))
 		throw EGameError(MsgPrefix + "File not found: " + Quoted(FromFsPath(requested)));
@@ -388,7 +395,10 @@ std::u16string TGConfigPreprocessor::DoInclude(std::u16string_view directive)
 	if (path.empty())
 		Fail("Empty path in directive " + Quoted(std::u16string(directive)));
 	const bool recursive = tokens.size() == 3 && SameKeyword(tokens[2], u"R");
-	return IncludeFiles(FromFsPath(MakeAbsolute(path)), recursive);
+	const fs::path pattern = MakeAbsolute(path);
+	if (pattern.empty())
+		Fail("Cannot make the path absolute: " + Quoted(path));
+	return IncludeFiles(FromFsPath(pattern), recursive);
 }
 
 std::u16string TGConfigPreprocessor::DoCurrentDir(std::u16string_view directive) const
