@@ -5,12 +5,16 @@
 #include "text/UUnicode.h"
 
 #include <charconv>
+#include <limits>
 
 namespace vantero {
 
 namespace {
 
 const char *const CreateFailed = "TFont.Create failed";
+// The widest glyph a description may give: wider than any glyph picture can be, and small enough
+// that no sum of widths over a text overflows.
+constexpr int MaxGlyphWidth = 4096;
 
 // A width as a decimal integer (optional sign, digits, nothing else).
 int ParseWidth(std::u16string_view text)
@@ -62,6 +66,8 @@ std::vector<TGlyph> ParseFontDescription(std::u16string_view description)
 	int x = 0;
 	for (size_t i = 0; i < chars.size(); ++i) {
 		const int width = ParseWidth(widths[i]);
+		if (width < 0 || width > MaxGlyphWidth || x > std::numeric_limits<int>::max() - width)
+			RaiseGameError(CreateFailed);
 		glyphs.push_back(TGlyph{chars[i], x, width});
 		x += width;
 	}

@@ -24,7 +24,8 @@ struct TGlyph {
 // The path of a font's description file: "cfg/no-tfx//fonts/" + name + ".des".
 std::string FontDescriptionPath(const std::string &fontName);
 // The glyphs of a description text (already decoded): X is the sum of the earlier widths.
-// "TFont.Create failed" when the lines have different counts or there is no glyph at all;
+// "TFont.Create failed" when the lines have different counts, there is no glyph at all or a width is
+// negative or above 4096;
 // a width that is not a decimal integer fails with "\"<text>\" is not a valid integer value".
 std::vector<TGlyph> ParseFontDescription(std::u16string_view description);
 
