@@ -196,15 +196,16 @@ double ComboValue(const TBoardView &view)
 	return value;
 }
 
-// The value of a bonus exploding at (row, column).
+// The value of a bonus exploding at (row, column): only what it wears down or shakes loose, so that a
+// bonus fired into cleared ground never outranks a move that progresses.
 double BonusValue(const TBoardView &view, int bonus, int row, int column)
 {
-	double value = 60 + (view.Tile[row][column] > 0 ? 10 : 0);
+	double value = 2 + (view.Tile[row][column] > 0 ? 10.0 * view.Tile[row][column] : 0.0);
 	const auto ray = [&](int dr, int dc) {
 		for (int r = row + dr, c = column + dc; r >= 0 && r < 10 && c >= 0 && c < 10; r += dr, c += dc) {
 			if (view.Hole[r][c] || view.Kind[r][c] == kNone || view.Kind[r][c] == kBox)
 				break;
-			value += view.Tile[r][c] > 0 ? 10.0 * view.Tile[r][c] : 1.0;
+			value += view.Tile[r][c] > 0 ? 10.0 * view.Tile[r][c] : 0.0;
 			if (BoxAbove(view, r, c))
 				value += 15;
 		}
@@ -217,8 +218,23 @@ double BonusValue(const TBoardView &view, int bonus, int row, int column)
 		ray(1, 0);
 		ray(-1, 0);
 	}
-	if (bonus == 3)
-		value += 80;
+	if (bonus == 3) {
+		// The super bonus takes the gems under boxes first, then gems at random.
+		int underBoxes = 0;
+		int tiles = 0;
+		int cells = 0;
+		for (int r = 0; r < 10; ++r)
+			for (int c = 0; c < 10; ++c) {
+				if (view.Hole[r][c])
+					continue;
+				++cells;
+				tiles += view.Tile[r][c] > 0 ? 1 : 0;
+				if (r > 0 && view.Kind[r - 1][c] == kBox && view.Kind[r][c] >= 0)
+					++underBoxes;
+			}
+		underBoxes = std::min(underBoxes, 5);
+		value += 15.0 * underBoxes + (5 - underBoxes) * 10.0 * tiles / std::max(cells, 1);
+	}
 	return value;
 }
 
@@ -242,13 +258,10 @@ double SwapValue(TBoardView &view, int r1, int c1, int r2, int c2)
 
 } // namespace
 
-bool PickBotMove(TField &Field, TBotPolicy Policy, TCellPos &First, TCellPos &Second)
+std::vector<TBotMove> RankBotMoves(const TField &Field)
 {
-	if (Policy == TBotPolicy::FindMove && Field.FindMove(First, Second))
-		return true;
 	TBoardView view = ReadBoard(Field);
-	double best = 0;
-	bool found = false;
+	std::vector<TBotMove> moves;
 	for (int r = 0; r < 10; ++r)
 		for (int c = 0; c < 10; ++c)
 			for (const auto &[dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
@@ -257,14 +270,107 @@ bool PickBotMove(TField &Field, TBotPolicy Policy, TCellPos &First, TCellPos &Se
 				if (r2 > 9 || c2 > 9)
 					continue;
 				const double value = SwapValue(view, r, c, r2, c2);
-				if (value > best) {
-					best = value;
-					First = TCellPos{c, r};
-					Second = TCellPos{c2, r2};
-					found = true;
-				}
+				if (value > 0)
+					moves.push_back(TBotMove{TCellPos{c, r}, TCellPos{c2, r2}, value});
 			}
-	return found;
+	// Stable: among equal values the first in row order stays first.
+	std::stable_sort(moves.begin(), moves.end(), [](const TBotMove &a, const TBotMove &b) { return a.Value > b.Value; });
+	return moves;
+}
+
+bool PickBotMove(TField &Field, TBotPolicy Policy, TCellPos &First, TCellPos &Second)
+{
+	if (Policy == TBotPolicy::FindMove && Field.FindMove(First, Second))
+		return true;
+	const std::vector<TBotMove> moves = RankBotMoves(Field);
+	if (moves.empty())
+		return false;
+	First = moves.front().First;
+	Second = moves.front().Second;
+	return true;
+}
+
+TBotProfile BotProfile(const std::string &Name)
+{
+	TBotProfile profile;
+	profile.Name = Name;
+	if (Name == "fast")
+		return profile;
+	if (Name == "casual") {
+		profile.LookMin = 1.5;
+		profile.LookMax = 3.0;
+		profile.ClickGap = 0.4;
+		profile.OffBestShare = 1.0 / 6.0;
+		return profile;
+	}
+	RaiseGameError("Unknown bot profile: " + Name);
+}
+
+TBotProfile EffectiveProfile(const TBotOptions &Options)
+{
+	TBotProfile profile = Options.Profile;
+	if (Options.ThinkTime >= 0)
+		profile.LookMin = profile.LookMax = Options.ThinkTime;
+	if (Options.ClickGap >= 0)
+		profile.ClickGap = Options.ClickGap;
+	return profile;
+}
+
+TBotHand::TBotHand(const TBotProfile &Profile, TBotPolicy Policy, uint32_t Seed)
+	: Profile(Profile), Policy(Policy), Random(Seed * 2654435761u + 97)
+{
+	DrawLook();
+}
+
+void TBotHand::DrawLook()
+{
+	Look = Profile.LookMin;
+	if (Profile.LookMax > Profile.LookMin)
+		Look = std::uniform_real_distribution<double>(Profile.LookMin, Profile.LookMax)(Random);
+	Looks.push_back(Look);
+}
+
+bool TBotHand::Frame(TField &Field, double Seconds, const std::function<void(const TCellPos &)> &Click)
+{
+	if (Field.State == fsIdle && !SecondPending) {
+		IdleFor += Seconds;
+		if (IdleFor < Look)
+			return false;
+		bool picked = false;
+		if (Profile.OffBestShare > 0 && std::uniform_real_distribution<double>(0, 1)(Random) < Profile.OffBestShare) {
+			// Another move the player sees: any that makes a line or fires a bonus, not the best.
+			const std::vector<TBotMove> moves = RankBotMoves(Field);
+			if (moves.size() > 1) {
+				const size_t k = 1 + std::uniform_int_distribution<size_t>(0, moves.size() - 2)(Random);
+				First = moves[k].First;
+				Second = moves[k].Second;
+				picked = true;
+				++OffBestMoves;
+			}
+		}
+		if (!picked && !PickBotMove(Field, Policy, First, Second))
+			return false;
+		Click(First);
+		SecondPending = Field.State == fsSelected;
+		GapLeft = Profile.ClickGap;
+		IdleFor = 0;
+		DrawLook();
+		return false;
+	}
+	if (Field.State == fsSelected && SecondPending) {
+		GapLeft -= Seconds;
+		if (GapLeft > 0)
+			return false;
+		Click(Second);
+		SecondPending = false;
+		if (Field.State != fsSwap)
+			return false;
+		++Moves;
+		return true;
+	}
+	IdleFor = 0;
+	SecondPending = false;
+	return false;
 }
 
 void ClickCell(TField &Field, const TCellPos &Cell)
@@ -289,12 +395,9 @@ TBotResult PlaySubLevel(TXMLLevelType *Level, TXMLSubLevelType &SubLevel, int Le
 	result.TimeLimit = Options.TimeLimit > 0 ? Options.TimeLimit : SubLevel.TimeLimit();
 	const int blocks = SubLevel.Block().Count();
 	field.Start();
+	TBotHand hand(EffectiveProfile(Options), Options.Policy, Options.Seed);
+	const auto click = [&field](const TCellPos &cell) { ClickCell(field, cell); };
 	double clock = 0;
-	double idleFor = 0;
-	double gapLeft = 0;
-	bool secondPending = false;
-	TCellPos first;
-	TCellPos second;
 	while (clock < result.TimeLimit) {
 		const uint8_t before = field.State;
 		const size_t queued = field.SpecialsQueue.size();
@@ -316,27 +419,10 @@ TBotResult PlaySubLevel(TXMLLevelType *Level, TXMLSubLevelType &SubLevel, int Le
 			result.Won = true;
 			break;
 		}
-		if (field.State == fsIdle && !secondPending) {
-			idleFor += FrameTime;
-			if (idleFor >= Options.ThinkTime && PickBotMove(field, Options.Policy, first, second)) {
-				ClickCell(field, first);
-				secondPending = field.State == fsSelected;
-				gapLeft = Options.ClickGap;
-				idleFor = 0;
-			}
-		} else if (field.State == fsSelected && secondPending) {
-			gapLeft -= FrameTime;
-			if (gapLeft <= 0) {
-				ClickCell(field, second);
-				secondPending = false;
-				if (field.State == fsSwap)
-					++result.Moves;
-			}
-		} else {
-			idleFor = 0;
-			secondPending = false;
-		}
+		hand.Frame(field, FrameTime, click);
 	}
+	result.Moves = hand.Moves;
+	result.OffBestMoves = hand.OffBestMoves;
 	result.Seconds = clock;
 	result.AllCleared = field.AllCleared();
 	result.AllBoxesOut = site.Conveyor.DeliveredCount() + field.BoxesInBottomRow() >= blocks;

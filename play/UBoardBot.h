@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -109,21 +110,89 @@ void AddBoardSequences(TSpritePool &Pool, int CellSize, int MaxLetter);
 enum class TBotPolicy {
 	// The board's own move search (the hint).
 	FindMove,
-	// The best-looking swap: bonuses, boxes and uncleared tiles first.
+	// The best-looking swap: tiles worn and boxes moved first; bonuses only for what they clear.
 	Greedy,
+};
+
+// A player's pace and imperfection, by name ("fast", "casual").
+struct TBotProfile {
+	std::string Name = "fast";
+	// Seconds the player looks at an idle board before a move: drawn per move in [LookMin, LookMax].
+	double LookMin = 0.5;
+	double LookMax = 0.5;
+	// Seconds between the two clicks of a move.
+	double ClickGap = 0.15;
+	// Share of the moves that are not the best one the player sees (another move that makes a line).
+	double OffBestShare = 0;
+};
+
+// The named profile: "fast" (0.5 s look, 0.15 s gap, always the best move) or "casual" (a look of 1.5
+// to 3 s, 0.4 s gap, one move in six not the best); raises "Unknown bot profile: NAME" for others.
+TBotProfile BotProfile(const std::string &Name);
+
+// A move the bot sees on an idle board, with its worth to the greedy policy.
+struct TBotMove {
+	TCellPos First;
+	TCellPos Second;
+	double Value = 0;
+};
+
+// Every swap that does something (a line, a bonus), best first.
+std::vector<TBotMove> RankBotMoves(const TField &Field);
+
+// The player's eyes and hand on the board, frame by frame: looks at an idle board for the profile's
+// look time, picks a move (sometimes not the best, from its own random numbers, so the game's are
+// untouched), clicks the first cell, waits the click gap and clicks the second.
+class TBotHand {
+public:
+	TBotHand(const TBotProfile &Profile, TBotPolicy Policy, uint32_t Seed);
+
+	// One frame of Seconds; Click is called with each cell clicked. True when a move was made (the
+	// second click started a swap).
+	bool Frame(TField &Field, double Seconds, const std::function<void(const TCellPos &)> &Click);
+
+	// The look time drawn for the next move.
+	double NextLook() const { return Look; }
+
+	// --- What the hand did ---
+	int Moves = 0;
+	int OffBestMoves = 0;
+	// Every look time drawn, in order (tests check their range).
+	std::vector<double> Looks;
+
+private:
+	// Draws the look time of the next move.
+	void DrawLook();
+
+	// --- Settings ---
+	TBotProfile Profile;
+	TBotPolicy Policy;
+	// --- The hand's own random numbers ---
+	std::mt19937 Random;
+	// --- The move under way ---
+	double Look = 0;
+	double IdleFor = 0;
+	double GapLeft = 0;
+	bool SecondPending = false;
+	TCellPos First;
+	TCellPos Second;
 };
 
 struct TBotOptions {
 	TBotPolicy Policy = TBotPolicy::Greedy;
-	// Seconds the player looks at an idle board before the first click, and between the two clicks.
-	double ThinkTime = 0.5;
-	double ClickGap = 0.15;
+	// The pace; ThinkTime and ClickGap, when set (>= 0), replace its fixed look time and its gap.
+	TBotProfile Profile;
+	double ThinkTime = -1;
+	double ClickGap = -1;
 	// Seconds of play before giving up; 0 = the sublevel's TimeLimit.
 	double TimeLimit = 0;
 	uint32_t Seed = 1;
 	// Called after every frame with the board and the site (tests watch the play with it).
 	std::function<void(TField &, TBotSite &)> OnFrame;
 };
+
+// The profile of the options with ThinkTime and ClickGap applied.
+TBotProfile EffectiveProfile(const TBotOptions &Options);
 
 struct TBotResult {
 	bool Won = false;
@@ -133,6 +202,8 @@ struct TBotResult {
 	bool AllBoxesOut = false;
 	double Seconds = 0;
 	int Moves = 0;
+	// Moves that were not the best the bot saw.
+	int OffBestMoves = 0;
 	int Cascades = 0;
 	int BonusesMade = 0;
 	int SuperBonuses = 0;

@@ -8,9 +8,13 @@
 #include "config/UUtils.h"
 #include "play/UBoardBot.h"
 #include "play/UBotSite.h"
+#include "play/UScreenBot.h"
 #include "render/USpritePool.h"
 
 #include <cstdio>
+#include <map>
+#include <tuple>
+#include <vector>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -65,6 +69,106 @@ struct TTotals {
 	int Gone = 0;
 };
 
+// Plays every chosen sublevel once per seed on the real game screen; 0 when every attempt was won in time.
+int PlayOnScreen(const std::string &data, const std::string &layout, const TBotOptions &options, uint32_t firstSeed,
+	uint32_t lastSeed, double step, int onlyLevel, int onlyPass, bool noLimit)
+{
+	try {
+		TScreenBotRig rig(data, layout);
+		const TBotProfile profile = EffectiveProfile(options);
+		struct TSum {
+			int Attempts = 0;
+			int Wins = 0;
+			int Gone = 0;
+			double Share = 0;
+			double WorstShare = 0;
+		};
+		std::map<std::tuple<int, int, int>, TSum> perSub;
+		bool allWon = true;
+		std::printf("%-8s %5s %5s %7s %6s %6s %5s %4s %6s\n", "sublevel", "seed", "won", "bar s", "limit", "share", "moves",
+			"off", "clear%");
+		const int levels = Config->Level().Count();
+		for (int l = 1; l <= levels; ++l) {
+			if (onlyLevel != 0 && onlyLevel != l)
+				continue;
+			TXMLLevelType &level = Config->Level().Item(l - 1);
+			for (int p = 0; p < level.Pass().Count() && p < 3; ++p) {
+				if (onlyPass >= 0 && onlyPass != p)
+					continue;
+				TXMLPassType &pass = level.Pass().Item(p);
+				for (int s = 1; s <= pass.Count(); ++s) {
+					TXMLSubLevelType &subLevel = pass.Item(s - 1);
+					const int limit = subLevel.TimeLimit();
+					for (uint32_t seed = firstSeed; seed <= lastSeed; ++seed) {
+						if (noLimit)
+							subLevel.SetTimeLimit(1500);
+						const uint32_t gameSeed = seed * 1000003u + static_cast<uint32_t>(l * 100 + p * 10 + s);
+						rig.StartAt(l, p, s, 3, gameSeed);
+						TScreenBot bot(rig.GetManager(), profile, options.Policy, gameSeed, step);
+						bot.Guard = [&rig](const std::function<void()> &action) { rig.Guarded(action); };
+						const bool ended = bot.PlayOneAttempt(1600 + 30);
+						subLevel.SetTimeLimit(limit);
+						if (!ended) {
+							std::fprintf(stderr, "bot: %d.%d.%d seed %u: the attempt did not end\n", l, p, s, seed);
+							return 1;
+						}
+						const TScreenAttempt &a = bot.Attempts.front();
+						const bool won = a.Won && a.BarSeconds <= limit;
+						const double share = won ? a.BarSeconds / limit : 1.0;
+						allWon = allWon && won;
+						std::printf("%d.%d.%d    %5u %5s %7.1f %6d %6.3f %5d %4d %6.1f\n", l, p, s, seed,
+							won ? "yes" : (a.WorkersGone ? "gone" : "NO"), a.BarSeconds, limit, a.BarSeconds / limit, a.Moves,
+							a.OffBestMoves, 100 * a.ClearedFraction);
+						std::fflush(stdout);
+						TSum &sum = perSub[{l, p, s}];
+						++sum.Attempts;
+						sum.Wins += won ? 1 : 0;
+						sum.Gone += a.WorkersGone ? 1 : 0;
+						sum.Share += share;
+						sum.WorstShare = std::max(sum.WorstShare, a.BarSeconds / limit);
+					}
+				}
+			}
+		}
+		std::printf("\nPer sublevel (profile %s, seeds %u-%u, step %.3f s): wins/attempts, mean and largest share of the "
+					"TimeLimit used (a loss counts as 1):\n",
+			profile.Name.c_str(), firstSeed, lastSeed, step);
+		std::printf("%-8s %7s %5s %6s %6s\n", "sublevel", "won", "gone", "mean", "most");
+		std::map<std::pair<int, int>, std::pair<double, int>> table;
+		std::map<int, std::pair<int, int>> perPass;
+		for (const auto &[key, sum] : perSub) {
+			const auto [l, p, s] = key;
+			std::printf("%d.%d.%d    %3d/%-3d %5d %6.3f %6.3f\n", l, p, s, sum.Wins, sum.Attempts, sum.Gone,
+				sum.Share / sum.Attempts, sum.WorstShare);
+			auto &cell = table[{l, p}];
+			cell.first += sum.Share / sum.Attempts;
+			cell.second += 1;
+			perPass[p].first += sum.Wins;
+			perPass[p].second += sum.Attempts;
+		}
+		std::printf("\nMean share of the TimeLimit used, per monument (rows) and pass (columns):\n");
+		std::printf("%-9s %7s %7s %7s\n", "monument", "pass 0", "pass 1", "pass 2");
+		for (int l = 1; l <= 7; ++l) {
+			std::printf("%-9d", l);
+			for (int p = 0; p < 3; ++p) {
+				const auto found = table.find({l, p});
+				if (found == table.end())
+					std::printf(" %7s", "-");
+				else
+					std::printf(" %7.3f", found->second.first / found->second.second);
+			}
+			std::printf("\n");
+		}
+		for (const auto &[p, wins] : perPass)
+			std::printf("pass %d: %d/%d attempts won (%.1f%%)\n", p, wins.first, wins.second,
+				100.0 * wins.first / std::max(wins.second, 1));
+		return allWon ? 0 : 1;
+	} catch (const std::exception &error) {
+		std::cerr << "bot: " << error.what() << "\n";
+		return 1;
+	}
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -76,6 +180,10 @@ int main(int argc, char **argv)
 	int onlyLevel = 0;
 	int onlyPass = -1;
 	bool noLimit = false;
+	bool screen = false;
+	uint32_t firstSeed = 1;
+	uint32_t lastSeed = 1;
+	double step = 0.02;
 	for (int i = 1; i < argc; ++i) {
 		const std::string arg = argv[i];
 		const auto next = [&]() -> std::string {
@@ -101,6 +209,8 @@ int main(int argc, char **argv)
 					options.Policy = TBotPolicy::FindMove;
 				else
 					throw std::invalid_argument(name);
+			} else if (arg == "--profile") {
+				options.Profile = BotProfile(next());
 			} else if (arg == "--think") {
 				options.ThinkTime = std::stod(next());
 			} else if (arg == "--gap") {
@@ -113,6 +223,19 @@ int main(int argc, char **argv)
 				onlyLevel = std::stoi(next());
 			} else if (arg == "--pass") {
 				onlyPass = std::stoi(next());
+			} else if (arg == "--screen") {
+				screen = true;
+			} else if (arg == "--seeds") {
+				const std::string range = next();
+				const size_t dash = range.find('-');
+				firstSeed = static_cast<uint32_t>(std::stoul(range.substr(0, dash)));
+				lastSeed = dash == std::string::npos ? firstSeed : static_cast<uint32_t>(std::stoul(range.substr(dash + 1)));
+				if (lastSeed < firstSeed)
+					throw std::invalid_argument(range);
+			} else if (arg == "--step") {
+				step = std::stod(next());
+				if (!(step > 0 && step <= 0.1))
+					throw std::invalid_argument("step");
 			} else if (arg == "--no-limit") {
 				noLimit = true;
 			} else {
@@ -124,6 +247,9 @@ int main(int argc, char **argv)
 			return 2;
 		}
 	}
+
+	if (screen)
+		return PlayOnScreen(data, layout, options, firstSeed, lastSeed, step, onlyLevel, onlyPass, noLimit);
 
 	std::string temp;
 	try {
