@@ -5,9 +5,12 @@
 
 #include "../play/SiteTestKit.h"
 
+#include "render/UGraphicsFile.h"
 #include "scenery/UBackgroundAnimations.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <typeinfo>
 
 namespace vantero {
@@ -433,6 +436,228 @@ TEST_F(BgAnimationTest, PropsFollowTheirAnimalsAndButterfliesComeAfterTheTimeBar
 	set.DrawInFrontOfTimeBar();
 	ASSERT_EQ(DrawLog().size(), 1u);
 	EXPECT_EQ(DrawLog()[0].Sequence, "levels/01/butterfly");
+}
+
+// --- The shipped levels on the staged pictures ---
+
+namespace fs = std::filesystem;
+
+const fs::path StagedGraphics = fs::path(VANTERO_BINARY_DIR) / "game" / "graphics";
+
+// The staged picture file whose name starts with Stem + "." in one of the folders (its alpha companion
+// "_a." beside it); empty when there is none.
+fs::path FindPicture(const std::vector<fs::path> &folders, const std::string &stem)
+{
+	for (const fs::path &folder : folders) {
+		if (!fs::is_directory(folder))
+			continue;
+		for (const fs::directory_entry &e : fs::directory_iterator(folder)) {
+			const std::string name = e.path().filename().string();
+			if (name.rfind(stem + ".", 0) == 0)
+				return e.path();
+		}
+	}
+	return {};
+}
+
+std::unique_ptr<TGraphicsFile> Decode(const fs::path &path)
+{
+	std::ifstream in(path, std::ios::binary);
+	const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	return DecodeGraphicsFile(path.filename().string(), bytes.data(), bytes.size());
+}
+
+// Where a drawn picture really shows: the box of its visible pixels on screen.
+struct TShown {
+	std::string Sequence;
+	TRect Box;
+};
+
+std::vector<TShown> &ShownLog()
+{
+	static std::vector<TShown> log;
+	return log;
+}
+
+// A frame that notes the screen box of its visible pixels when it is drawn visibly.
+class TBoxSprite : public TSprite {
+public:
+	TBoxSprite(std::string sequence, int width, int height, TRect opaque) : Sequence(std::move(sequence)), Opaque(opaque)
+	{
+		Width = width;
+		Height = height;
+	}
+	void Draw(TRect source, int alpha, uint8_t, double, double x, double y) override
+	{
+		if (alpha < 24 || Opaque.Right <= Opaque.Left)
+			return;
+		const bool mirrored = source.Left > source.Right;
+		const int left = mirrored ? static_cast<int>(x) + Width - Opaque.Right : static_cast<int>(x) + Opaque.Left;
+		const int top = static_cast<int>(y) + Opaque.Top;
+		ShownLog().push_back({Sequence, {left, top, left + Opaque.Right - Opaque.Left, top + Opaque.Bottom - Opaque.Top}});
+	}
+
+private:
+	std::string Sequence;
+	TRect Opaque;
+};
+
+// Adds the staged picture as a sequence of box-noting frames; its size when found.
+std::optional<TRect> AddStaged(TSpritePool &pool, const std::string &name, const std::vector<fs::path> &folders,
+	const std::string &stem)
+{
+	const fs::path path = FindPicture(folders, stem);
+	if (path.empty())
+		return std::nullopt;
+	std::unique_ptr<TGraphicsFile> file = Decode(path);
+	std::unique_ptr<TGraphicsFile> alphaFile;
+	const fs::path companion = FindPicture({path.parent_path()}, stem + "_a");
+	if (!companion.empty())
+		alphaFile = Decode(companion);
+	auto sequence = std::make_unique<TSequence>(name, true);
+	for (int i = 0; i < file->FrameCount(); ++i) {
+		const TGSoftwareSurface &picture = file->Picture(i);
+		const TGSoftwareSurface *alpha = alphaFile ? &alphaFile->Picture(std::min(i, alphaFile->FrameCount() - 1)) : file->AlphaPicture(i);
+		TRect box{picture.Width(), picture.Height(), 0, 0};
+		for (int y = 0; y < picture.Height(); ++y)
+			for (int x = 0; x < picture.Width(); ++x) {
+				const bool seen = alpha ? (alpha->Pixel(x, y) & 0xFF) > 40 : (picture.Pixel(x, y) & 0xFFFFFF) != ColourKeyRgb;
+				if (seen) {
+					box.Left = std::min(box.Left, x), box.Top = std::min(box.Top, y);
+					box.Right = std::max(box.Right, x + 1), box.Bottom = std::max(box.Bottom, y + 1);
+				}
+			}
+		sequence->AddFrame(std::make_unique<TBoxSprite>(name, picture.Width(), picture.Height(), box));
+	}
+	const TRect size{0, 0, sequence->Width, sequence->Height};
+	pool.AddSequence("staged", std::move(sequence));
+	return size;
+}
+
+bool Overlap(const TRect &a, const TRect &b)
+{
+	return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+std::string Text(const TRect &r)
+{
+	return "(" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ")-(" + std::to_string(r.Right) + ", "
+		+ std::to_string(r.Bottom) + ")";
+}
+
+TEST_F(BgAnimationTest, ShippedLevelsUseTheKindsOfTheirLayout)
+{
+	for (const std::string layout : {"R800x600", "R1280x720"}) {
+		const bool wide = layout == "R1280x720";
+		for (int level = 1; level <= 7; ++level) {
+			UseShippedData(level, 1, layout);
+			for (TXMLBackgroundAnimationType &e : Screen.LevelNode->BackgroundAnimation()) {
+				const std::string engine = e.GetAttribute("Engine").value_or("Simple");
+				const bool wideKind = engine.ends_with("1280X720");
+				const bool narrowKind = engine == "Seagull800X600" || engine == "Bug800X600" || engine == "Gik";
+				EXPECT_FALSE(wide ? narrowKind : wideKind) << layout << " level " << level << ": " << engine;
+			}
+		}
+	}
+}
+
+// Every scene of every shipped level, on the staged pictures, over many of its turns: what shows keeps
+// off the board, the time bar and the displays (butterflies may pass in front of the time bar), and
+// nothing is cut off by the edge of the picture, except the gulls and the bug that fly and crawl in
+// and out of it, which appear and vanish wholly outside.
+TEST_F(BgAnimationTest, ShippedScenesKeepClearOfBoardTimeBarAndDisplays)
+{
+	if (!fs::is_directory(StagedGraphics / "base"))
+		GTEST_SKIP() << "no staged graphics in " << StagedGraphics;
+	std::vector<std::string> faults;
+	// The staged pictures only (level 1's names are taken by the fixture's recording pictures).
+	TSpritePool staged(true);
+	SpritePool = &staged;
+	for (const std::string layout : {"R800x600", "R1280x720"}) {
+		for (int level = 1; level <= 7; ++level) {
+			UseShippedData(level, 1, layout);
+			const std::string nn = TwoDigits(level);
+			const std::vector<fs::path> folders = {StagedGraphics / "base" / layout / "levels" / nn,
+				StagedGraphics / "base" / "levels" / nn};
+			const std::string folder = "levels/" + nn + "/";
+			for (TXMLBackgroundAnimationType &e : Screen.LevelNode->BackgroundAnimation()) {
+				const std::string src = e.GetAttribute("Src").value_or("");
+				if (staged.FindSequence(folder + src) == nullptr)
+					ASSERT_TRUE(AddStaged(staged, folder + src, folders, src)) << layout << " " << folder << src << " is not staged";
+			}
+			const auto panel = [&](const std::string &name, const std::vector<fs::path> &where, const std::string &stem,
+								   const char *keyX, const char *keyY) {
+				std::optional<TRect> size = staged.FindSequence(name) ? std::optional<TRect>(TRect{0, 0,
+					staged.FindSequence(name)->Width, staged.FindSequence(name)->Height}) : AddStaged(staged, name, where, stem);
+				EXPECT_TRUE(size) << name;
+				const int x = ConfigInteger(keyX), y = ConfigInteger(keyY);
+				return TRect{x, y, x + (size ? size->Right : 0), y + (size ? size->Bottom : 0)};
+			};
+			const std::vector<fs::path> lang = {StagedGraphics / "L1033" / "stuff", StagedGraphics / "L1033" / "ui" / "rollmenu"};
+			const int board = 10 * ConfigInteger("CellSize");
+			const int fieldX = ConfigInteger("FieldX"), fieldY = ConfigInteger("FieldY");
+			struct TArea {
+				std::string Name;
+				TRect Box;
+			};
+			const std::vector<TArea> areas = {{"the board", {fieldX, fieldY, fieldX + board, fieldY + board}},
+				{"the time bar", panel(folder + "back_time", folders, "back_time", "GameScreenTimeX", "GameScreenTimeY")},
+				{"the lives", panel(folder + "back_life", folders, "back_life", "GameScreenLifeX", "GameScreenLifeY")},
+				{"the score", panel("stuff/score", lang, "score", "GameScoresX", "GameScoresY")},
+				{"the level", panel("stuff/level", lang, "level", "GameLevelX", "GameLevelY")},
+				{"the menu", panel("ui/rollmenu/menu01", lang, "menu01", "GameMenuX", "GameMenuY")}};
+			for (const char *prop : {"stone", "leftbillet", "rightbillet"})
+				if (staged.FindSequence(folder + prop) == nullptr)
+					AddStaged(staged, folder + prop, folders, prop);
+
+			SeedRandom(static_cast<uint32_t>(level));
+			TBgAnimations set(Screen);
+			std::map<std::string, std::string> kinds;
+			for (const std::unique_ptr<TSimpleBgAnimation> &a : set.Items())
+				kinds[folder + a->SourceName] = typeid(*a).name();
+			std::map<std::string, std::vector<TRect>> shown;
+			FrameTime = 0.04;
+			for (int frame = 0; frame < 15000; ++frame) {
+				ShownLog().clear();
+				set.DrawBehindTimeBar();
+				set.DrawInFrontOfTimeBar();
+				for (const TShown &s : ShownLog())
+					if (kinds.count(s.Sequence))
+						shown[s.Sequence].push_back(s.Box);
+			}
+			for (const auto &[sequence, kind] : kinds) {
+				const std::vector<TRect> &boxes = shown[sequence];
+				const std::string where = layout + " " + sequence;
+				const bool crosses = sequence.ends_with("/seagull") || sequence.ends_with("/bug");
+				std::set<std::string> noted;
+				for (const TRect &box : boxes) {
+					for (const TArea &area : areas) {
+						if (area.Name == "the time bar" && sequence.ends_with("/butterfly"))
+							continue;
+						// The gulls cross the whole sky: behind the board is where a bird far off flies.
+						if (area.Name == "the board" && sequence.ends_with("/seagull"))
+							continue;
+						// Fixed paths of the 800 x 600 kinds pass behind the panels of the top-left
+						// corner (drawn after them): the gull's swoop to its posts, the scarab's crawl
+						// off the top. Nothing else may.
+						if (layout == "R800x600" && area.Name != "the board" && area.Name != "the time bar"
+							&& area.Name != "the lives"
+							&& (sequence.ends_with("/seagull") || sequence.ends_with("/bug")))
+							continue;
+						if (Overlap(box, area.Box) && noted.insert(area.Name).second)
+							faults.push_back(where + " at " + Text(box) + " over " + area.Name + " " + Text(area.Box));
+					}
+					const bool inside = box.Left >= 0 && box.Top >= 0 && box.Right <= GameWidth && box.Bottom <= GameHeight;
+					if (!inside && !crosses && noted.insert("edge").second)
+						faults.push_back(where + " at " + Text(box) + " cut off by the edge of the picture");
+				}
+				EXPECT_FALSE(boxes.empty()) << where << " never showed";
+			}
+			FrameTime = Step;
+		}
+	}
+	for (const std::string &f : faults)
+		ADD_FAILURE() << f;
 }
 
 } // namespace

@@ -89,8 +89,8 @@ GROUPS.append(("Score, level counter and the roll menu of the game screen", [
 ]))
 
 GROUPS.append(("Backdrop props: the gik's stone and the seagulls' posts (they match the fixed flight paths)", [
-    ("GameStoneX", 150, 610),
-    ("GameStoneY", 478, 628),
+    ("GameStoneX", 150, 620),
+    ("GameStoneY", 478, 652),
     ("GameLeftBilletX", 188, 543),
     ("GameLeftBilletY", 78, 205),
     ("GameRightBilletX", 235, 591),

@@ -245,9 +245,10 @@ Sequence Seagull(ArtContext& ctx, int) {
 }
 
 // ---- Sea: surf, ship, fish, dolphin ----
+// The surf: as wide as the strip of beach beside the time bar.
 Sequence Wave(ArtContext& ctx, int) {
     const double k = Scale(ctx);
-    const int w = S(320, k), h = S(80, k);
+    const int w = S(200, k), h = S(80, k);
     Canvas c(w, h);
     cairo_t* cr = c.Cr();
     ArtRandom r(ctx.SubSeed("surf"));
@@ -609,10 +610,11 @@ Sequence Bolt(ArtContext& ctx, int) {
     return seq;
 }
 
-// The river: a full-width band of ripples, one image per frame (animated GIF).
+// The river: a band of ripples from the left edge to the time bar and the life indicator (the board
+// hides the rest of the painted river), one image per frame (animated GIF).
 Sequence River(ArtContext& ctx, int) {
     const double k = Scale(ctx);
-    const int w = ctx.GameWidth(), h = S(60, k);
+    const int w = ctx.GameWidth() > 800 ? 546 : 212, h = S(60, k);
     ArtRandom r(ctx.SubSeed("river"));
     std::vector<std::array<double, 3>> ripples;
     for (int i = 0; i < 160; ++i) ripples.push_back({r.Real(0, w), r.Real(4, h - 4), r.Real(6, 22) * k});
