@@ -1,5 +1,6 @@
 #include "audio/UBassEngine.h"
 
+#include "audio/USoundCatalogue.h"
 #include "config/UConfig.h"
 #include "config/UConfigKeys.h"
 #include "config/UUtils.h"
@@ -41,30 +42,6 @@ uint32_t SlideMilliseconds(double seconds)
 	if (!(ms >= 0.0 && ms <= static_cast<double>(std::numeric_limits<uint32_t>::max())))
 		RangeError();
 	return static_cast<uint32_t>(ms);
-}
-
-// The attribute text as a decimal integer; the conversion error of the platform otherwise.
-int StrToInt(const std::string &text)
-{
-	const std::optional<int> value = ParseInteger(text);
-	if (!value)
-		throw EGameError("\"" + text + "\" is not a valid integer value");
-	return *value;
-}
-
-// The Src without its last four characters (counted as 16-bit units); empty when it has no more.
-std::string SoundName(const std::string &src)
-{
-	size_t end = src.size();
-	int units = 0;
-	while (end > 0 && units < 4) {
-		size_t start = end - 1;
-		while (start > 0 && (static_cast<unsigned char>(src[start]) & 0xC0) == 0x80)
-			--start;
-		units += (static_cast<unsigned char>(src[start]) >= 0xF0) ? 2 : 1;
-		end = start;
-	}
-	return units < 4 ? std::string() : src.substr(0, end);
 }
 
 // "audio/" + Src as a path of this system.
@@ -229,26 +206,21 @@ void TGBassEngine::LoadSounds()
 		if (sound.Sample)
 			voices = std::min(voices + sound.Polyphony, MaxPreparedChannels);
 	for (const pugi::xml_node node : Config->DomNode().children("Sound")) {
-		const TXMLElement element(node);
-
-		const std::optional<std::string> polyphonyText = element.GetAttribute("Polyphony");
-		const int polyphony = polyphonyText ? StrToInt(*polyphonyText) : 1;
-		if (polyphony < 0)
-			RangeError();
-		const std::optional<std::string> volText = element.GetAttribute("Vol");
-		const double vol = volText ? ConfigStrToFloat(*volText) : 1.0;
-		const std::optional<std::string> musicText = element.GetAttribute("IsMusic");
-		const bool isMusic = musicText && StrToInt(*musicText) != 0;
-		const std::string src = element.GetAttribute("Src").value_or(std::string());
-
+		const TSoundCatalogueEntry element = ReadSoundElement(node);
 		TGSound entry;
-		entry.Name = SoundName(src);
-		entry.IsMusic = isMusic;
-		entry.Vol = vol;
-		entry.Polyphony = polyphony;
+		entry.Name = element.Name;
+		entry.IsMusic = element.IsMusic;
+		entry.Vol = element.Vol;
+		entry.Polyphony = element.Polyphony;
 		// A sample needs at least one voice; a missing or unreadable file leaves the entry without one.
-		if (polyphony >= 1 && polyphony <= MaxPolyphony) {
-			platform::TMixerSample sample = platform::MixerLoadSample(SoundFile(src));
+		// Music streams from its file while it plays (a file that cannot stream is decoded whole).
+		if (element.Polyphony >= 1 && element.Polyphony <= MaxPolyphony) {
+			const std::string file = SoundFile(element.Src);
+			platform::TMixerSample sample;
+			if (element.IsMusic)
+				sample = platform::MixerOpenStream(file);
+			if (!sample)
+				sample = platform::MixerLoadSample(file);
 			entry.Sample = sample.get();
 			if (sample)
 				Samples.push_back(std::move(sample));
@@ -257,7 +229,7 @@ void TGBassEngine::LoadSounds()
 
 		// One channel ready for every voice, so that playing finds a free one without growing the pool.
 		if (entry.Sample)
-			voices = std::min(voices + polyphony, MaxPreparedChannels);
+			voices = std::min(voices + entry.Polyphony, MaxPreparedChannels);
 		Slider.AllocateChannels(voices);
 	}
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The sound engines: TGBassEngine plays the catalogue of in-memory samples named after their
-// files (effects and looping music alike); TGSilentBassEngine plays nothing. Both are reached
+// The sound engines: TGBassEngine plays the catalogue of sounds named after their files (effects
+// decoded into memory, looping music streamed from its file while it plays); TGSilentBassEngine
+// plays nothing. Both are reached
 // through IGSoundEngine and the global SoundEngine.
 
 #include "audio/IGSoundEngine.h"
@@ -23,7 +24,7 @@ class TXMLVanteroType;
 // One catalogue entry (a plain record, copied by value).
 struct TGSound {
 	std::string Name;                            // the Sound element's Src without its last four characters
-	platform::TMixerSampleHandle Sample = nullptr; // the decoded sample; nullptr when loading the file failed
+	platform::TMixerSampleHandle Sample = nullptr; // the decoded sample or streamed track; nullptr when the file failed
 	bool IsMusic = false;                        // loops, and the music volume applies to it
 	double Vol = 1.0;                            // per-sound volume factor
 	int Polyphony = 1;                           // most instances that may play at once
@@ -100,7 +101,8 @@ public:
 	TGBassEngine(const TGBassEngine &) = delete;
 	TGBassEngine &operator=(const TGBassEngine &) = delete;
 
-	// Appends an entry for every Sound element of the configuration root, decoding its file.
+	// Appends an entry for every Sound element of the configuration root: an effect's file is decoded,
+	// a music file opened for streaming.
 	void LoadSounds() override;
 	// Whether any instance of the named sound is playing.
 	bool IsSoundPlaying(const std::string &name) override;

@@ -6,15 +6,53 @@
 #include <pugixml.hpp>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace vantero {
 
+namespace {
+
+// The attribute text as a decimal integer; the conversion error of the platform otherwise.
+int StrToInt(const std::string &text)
+{
+	const std::optional<int> value = ParseInteger(text);
+	if (!value)
+		throw EGameError("\"" + text + "\" is not a valid integer value");
+	return *value;
+}
+
+} // namespace
+
 std::string SoundNameFromSrc(std::string_view src)
 {
-	if (src.size() <= 4)
-		return {};
-	return std::string(src.substr(0, src.size() - 4));
+	size_t end = src.size();
+	int units = 0;
+	while (end > 0 && units < 4) {
+		size_t start = end - 1;
+		while (start > 0 && (static_cast<unsigned char>(src[start]) & 0xC0) == 0x80)
+			--start;
+		units += (static_cast<unsigned char>(src[start]) >= 0xF0) ? 2 : 1;
+		end = start;
+	}
+	return units < 4 ? std::string() : std::string(src.substr(0, end));
+}
+
+TSoundCatalogueEntry ReadSoundElement(const pugi::xml_node &node)
+{
+	TSoundCatalogueEntry entry;
+	if (const pugi::xml_attribute poly = node.attribute("Polyphony")) {
+		entry.Polyphony = StrToInt(poly.value());
+		if (entry.Polyphony < 0)
+			throw EGameError("Range check error");
+	}
+	if (const pugi::xml_attribute vol = node.attribute("Vol"))
+		entry.Vol = ConfigStrToFloat(vol.value());
+	if (const pugi::xml_attribute music = node.attribute("IsMusic"))
+		entry.IsMusic = StrToInt(music.value()) != 0;
+	entry.Src = node.attribute("Src").value();
+	entry.Name = SoundNameFromSrc(entry.Src);
+	return entry;
 }
 
 std::vector<TSoundCatalogueEntry> ParseSoundCatalogue(std::string_view fragment)
@@ -41,23 +79,7 @@ std::vector<TSoundCatalogueEntry> ParseSoundCatalogue(std::string_view fragment)
 		const pugi::xml_attribute src = node.attribute("Src");
 		if (!src)
 			throw EGameError("Sound catalogue: a Sound element has no Src");
-		TSoundCatalogueEntry entry;
-		entry.Src = src.value();
-		entry.Name = SoundNameFromSrc(entry.Src);
-		if (const pugi::xml_attribute vol = node.attribute("Vol"))
-			entry.Vol = ConfigStrToFloat(vol.value());
-		if (const pugi::xml_attribute music = node.attribute("IsMusic")) {
-			const auto value = ParseInteger(music.value());
-			if (!value)
-				throw EGameError(std::string("Sound catalogue: IsMusic of \"") + entry.Src + "\" is not 0 or 1");
-			entry.IsMusic = *value != 0;
-		}
-		if (const pugi::xml_attribute poly = node.attribute("Polyphony")) {
-			const auto value = ParseInteger(poly.value());
-			if (!value || *value < 0)
-				throw EGameError(std::string("Sound catalogue: Polyphony of \"") + entry.Src + "\" is not a count");
-			entry.Polyphony = *value;
-		}
+		TSoundCatalogueEntry entry = ReadSoundElement(node);
 		entries.push_back(std::move(entry));
 	}
 	return entries;

@@ -1,10 +1,15 @@
 #pragma once
-// The sound catalogue file (data/cfg/sounds.xml) read on its own, outside the configuration
-// document: used by the audio generator and the tests to walk the Sound elements and their names.
+// The Sound elements: one reader of an element, used by the sound engine on the configuration
+// document and by the catalogue file (data/cfg/sounds.xml) read on its own, which the audio
+// generator and the tests walk.
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace pugi {
+class xml_node;
+}
 
 namespace vantero {
 
@@ -17,8 +22,14 @@ struct TSoundCatalogueEntry {
 	int Polyphony = 1;   // "Polyphony"; 1 when absent
 };
 
-// The catalogue name of a Src: the text without its last four characters (empty when shorter).
+// The catalogue name of a Src: the text without its last four characters, counted as 16-bit
+// units (a character beyond the basic plane counts two); empty when it has no more.
 std::string SoundNameFromSrc(std::string_view src);
+
+// One Sound element: Src ("" when absent) and its name; Polyphony (EGameError "\"…\" is not a valid
+// integer value" when not an integer, "Range check error" when negative); Vol by ConfigStrToFloat;
+// IsMusic as an integer truth (the same conversion error).
+TSoundCatalogueEntry ReadSoundElement(const pugi::xml_node &node);
 
 // Parses a fragment of Sound elements (no root of its own; comments allowed), in document order.
 // EGameError on malformed XML, a bad Vol, a non-integer or negative Polyphony, or a missing Src.

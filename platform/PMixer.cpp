@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
 #include <optional>
 
 namespace vantero::platform {
@@ -43,7 +48,188 @@ bool StartAudioDriver(bool dummy)
 	return result == 0 || Fail(meDriver);
 }
 
+// The silent buffer a streamed track's channels play under its decoder (about 23 ms of output).
+constexpr int StreamChunkBytes = 4096;
+
+// Decoded bytes of the samples in memory, and the decoders of playing stream instances.
+std::atomic<size_t> SampleBytes{0};
+std::atomic<int> StreamInstances{0};
+
+// The file of every streamed track's handle.
+std::mutex StreamLock;
+std::map<const Mix_Chunk *, std::string> &StreamFiles()
+{
+	static std::map<const Mix_Chunk *, std::string> files;
+	return files;
+}
+
+std::optional<std::string> StreamFile(const Mix_Chunk *chunk)
+{
+	const std::lock_guard<std::mutex> guard(StreamLock);
+	const auto found = StreamFiles().find(chunk);
+	if (found == StreamFiles().end())
+		return std::nullopt;
+	return found->second;
+}
+
+// The mixer's effect hook on a stream instance's channel: the channel's (silent) data is replaced
+// by the decoder's output before the channel's volume applies.
+void StreamEffect(int /*channel*/, void *stream, int size, void *decoder)
+{
+	static_cast<TMixerStreamDecoder *>(decoder)->Fill(static_cast<uint8_t *>(stream), static_cast<size_t>(size));
+}
+
+// Called by the mixer when the channel stops (halted, or replaced): the decoder goes.
+void StreamDone(int /*channel*/, void *decoder)
+{
+	std::unique_ptr<TMixerStreamDecoder>(static_cast<TMixerStreamDecoder *>(decoder)).reset();
+}
+
 } // namespace
+
+// --- Streamed tracks ---
+
+struct TMixerStreamDecoder::TState {
+	OggVorbis_File File{};
+	bool FileOpen = false;
+	SDL_AudioStream *Converter = nullptr;
+	bool Failed = false;
+
+	~TState()
+	{
+		if (Converter)
+			SDL_FreeAudioStream(Converter);
+		if (FileOpen)
+			ov_clear(&File);
+	}
+};
+
+TMixerStreamDecoder::TMixerStreamDecoder(std::unique_ptr<TState> state) : FState(std::move(state))
+{
+	++StreamInstances;
+}
+
+TMixerStreamDecoder::~TMixerStreamDecoder()
+{
+	--StreamInstances;
+}
+
+std::unique_ptr<TMixerStreamDecoder> TMixerStreamDecoder::Open(const std::string &path, int rate, uint16_t format,
+	int channels)
+{
+	auto state = std::make_unique<TState>();
+	if (ov_fopen(path.c_str(), &state->File) != 0)
+		return nullptr;
+	state->FileOpen = true;
+	const vorbis_info *info = ov_info(&state->File, -1);
+	if (!info || info->channels < 1)
+		return nullptr;
+	if (info->rate != rate || info->channels != channels || format != AUDIO_S16LSB) {
+		state->Converter = SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(info->channels),
+			static_cast<int>(info->rate), format, static_cast<Uint8>(channels), rate);
+		if (!state->Converter)
+			return nullptr;
+	}
+	return std::unique_ptr<TMixerStreamDecoder>(new TMixerStreamDecoder(std::move(state)));
+}
+
+size_t TMixerStreamDecoder::Decode(uint8_t *out, size_t size)
+{
+	// At most one rewind per call: a file that yields nothing after its start is damaged.
+	bool rewound = false;
+	while (!FState->Failed) {
+		int section = 0;
+		const long got = ov_read(&FState->File, reinterpret_cast<char *>(out), static_cast<int>(std::min<size_t>(size, 1 << 20)),
+			0, 2, 1, &section);
+		if (got > 0)
+			return static_cast<size_t>(got);
+		if (got == OV_HOLE)
+			continue;
+		if (got == 0 && !rewound && ov_pcm_seek(&FState->File, 0) == 0) {
+			rewound = true;
+			continue;
+		}
+		FState->Failed = true;
+	}
+	return 0;
+}
+
+void TMixerStreamDecoder::Fill(uint8_t *out, size_t size)
+{
+	uint8_t buffer[8192];
+	while (size > 0) {
+		if (!FState->Converter) {
+			const size_t got = Decode(out, size);
+			if (got == 0)
+				break;
+			out += got;
+			size -= got;
+			continue;
+		}
+		const int available = SDL_AudioStreamAvailable(FState->Converter);
+		if (available > 0) {
+			const int got = SDL_AudioStreamGet(FState->Converter, out, static_cast<int>(std::min<size_t>(size, static_cast<size_t>(available))));
+			if (got <= 0)
+				break;
+			out += got;
+			size -= static_cast<size_t>(got);
+			continue;
+		}
+		const size_t decoded = Decode(buffer, sizeof buffer);
+		if (decoded == 0 || SDL_AudioStreamPut(FState->Converter, buffer, static_cast<int>(decoded)) != 0)
+			break;
+	}
+	if (size > 0)
+		std::memset(out, 0, size);
+}
+
+TMixerSample MixerOpenStream(const std::string &path)
+{
+	OggVorbis_File probe;
+	if (FILE *file = std::fopen(path.c_str(), "rb")) {
+		// ov_test reads only the headers; the file is closed again by ov_clear.
+		if (ov_test(file, &probe, nullptr, 0) != 0) {
+			std::fclose(file);
+			Fail(meFileFormat);
+			return nullptr;
+		}
+		ov_clear(&probe);
+	} else {
+		Fail(meFileOpen);
+		return nullptr;
+	}
+	auto *buffer = static_cast<Uint8 *>(SDL_calloc(1, StreamChunkBytes));
+	auto *chunk = static_cast<Mix_Chunk *>(SDL_calloc(1, sizeof(Mix_Chunk)));
+	if (!buffer || !chunk) {
+		SDL_free(buffer);
+		SDL_free(chunk);
+		Fail(meMemory);
+		return nullptr;
+	}
+	// Owned by the chunk: Mix_FreeChunk frees both.
+	chunk->allocated = 1;
+	chunk->abuf = buffer;
+	chunk->alen = StreamChunkBytes;
+	chunk->volume = MIX_MAX_VOLUME;
+	const std::lock_guard<std::mutex> guard(StreamLock);
+	StreamFiles()[chunk] = path;
+	return TMixerSample(chunk);
+}
+
+bool MixerIsStream(const Mix_Chunk *sample)
+{
+	return sample && StreamFile(sample).has_value();
+}
+
+int MixerStreamInstances()
+{
+	return StreamInstances.load();
+}
+
+size_t MixerSampleBytes()
+{
+	return SampleBytes.load();
+}
 
 int MixerLastError()
 {
@@ -57,6 +243,18 @@ std::string MixerErrorText()
 
 void TMixerSampleDeleter::operator()(Mix_Chunk *chunk) const
 {
+	if (!chunk)
+		return;
+	if (MixerIsStream(chunk)) {
+		// Freeing a chunk stops its channels without telling their effects: halt them, so the decoders go.
+		const int channels = Mix_AllocateChannels(-1);
+		for (int channel = 0; channel < channels; ++channel)
+			if (Mix_GetChunk(channel) == chunk && Mix_Playing(channel))
+				Mix_HaltChannel(channel);
+		const std::lock_guard<std::mutex> guard(StreamLock);
+		StreamFiles().erase(chunk);
+	} else
+		SampleBytes -= chunk->alen;
 	Mix_FreeChunk(chunk);
 }
 
@@ -98,6 +296,7 @@ TMixerSample MixerLoadSample(const std::string &path)
 		Fail(meFileFormat);
 		return nullptr;
 	}
+	SampleBytes += chunk->alen;
 	return TMixerSample(chunk);
 }
 
@@ -126,6 +325,28 @@ bool MixerPlay(int channel, Mix_Chunk *sample, bool loop)
 {
 	if (!ValidChannel(channel) || !sample)
 		return Fail(meHandle);
+	// A channel that is stopped has no effect left, unless its chunk was freed under it: clear it.
+	if (Mix_Playing(channel))
+		Mix_HaltChannel(channel);
+	Mix_UnregisterAllEffects(channel);
+	if (const std::optional<std::string> file = StreamFile(sample)) {
+		int rate = 0, channels = 0;
+		Uint16 format = 0;
+		if (!Mix_QuerySpec(&rate, &format, &channels))
+			return Fail(meInit);
+		std::unique_ptr<TMixerStreamDecoder> decoder = TMixerStreamDecoder::Open(*file, rate, format, channels);
+		if (!decoder)
+			return Fail(meFileFormat);
+		// The effect is in place before the channel starts, so the first mixed block is already the track.
+		if (!Mix_RegisterEffect(channel, StreamEffect, StreamDone, decoder.get()))
+			return Fail(meStart);
+		decoder.release();
+		if (Mix_PlayChannel(channel, sample, -1) != channel) {
+			Mix_UnregisterAllEffects(channel);
+			return Fail(meStart);
+		}
+		return true;
+	}
 	if (Mix_PlayChannel(channel, sample, loop ? -1 : 0) != channel)
 		return Fail(meStart);
 	return true;

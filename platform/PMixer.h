@@ -3,6 +3,8 @@
 // memory, and a pool of playback channels addressed by index. Volumes are on the game's
 // scale 0..100. The only place (with the rest of platform/) that includes SDL_mixer.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -60,6 +62,43 @@ public:
 
 // Decodes the whole file into memory in the device's format; empty on failure (meFileOpen, meFileFormat).
 TMixerSample MixerLoadSample(const std::string &path);
+
+// A track streamed from its file: the handle is played on channels like a sample but holds only a
+// short silent buffer; every playing instance decodes the Ogg Vorbis file from its start as the
+// mixer asks for it and loops without a gap (a streamed track always loops). The decoder goes when
+// the instance stops. Empty when the file is not Ogg Vorbis (meFileFormat) or cannot be opened.
+TMixerSample MixerOpenStream(const std::string &path);
+// Whether the handle is a streamed track.
+bool MixerIsStream(const Mix_Chunk *sample);
+// Number of stream decoders alive (one per playing instance of a streamed track).
+int MixerStreamInstances();
+// Bytes of decoded sample data held by every sample in memory.
+size_t MixerSampleBytes();
+
+// The decoder of one playing instance of a streamed track: Ogg Vorbis read a little at a time and
+// converted to the output format.
+class TMixerStreamDecoder {
+public:
+	// Opens the file for output at rate Hz, SDL audio format and channel count; null when it is not
+	// Ogg Vorbis or the conversion cannot be made.
+	static std::unique_ptr<TMixerStreamDecoder> Open(const std::string &path, int rate, uint16_t format, int channels);
+	~TMixerStreamDecoder();
+	TMixerStreamDecoder(const TMixerStreamDecoder &) = delete;
+	TMixerStreamDecoder &operator=(const TMixerStreamDecoder &) = delete;
+
+	// Fills size bytes with the next output, going on from the start after the end; silence once
+	// the file turns out damaged.
+	void Fill(uint8_t *out, size_t size);
+
+private:
+	struct TState;
+	explicit TMixerStreamDecoder(std::unique_ptr<TState> state);
+	// Up to size bytes of the file's own PCM (16-bit), from the start again at its end; 0 when it fails.
+	size_t Decode(uint8_t *out, size_t size);
+
+	// The Vorbis file, and the converter when the output format differs from the file's.
+	std::unique_ptr<TState> FState;
+};
 
 // Number of playback channels; channels are numbered 0 .. count-1.
 int MixerChannelCount();
