@@ -72,7 +72,7 @@ void PutIncludeFiles()
 	WriteFile(Work / "inc/a.xml", "<A X=\"1\"/>[% INCLUDE b.xml %]");
 	WriteFile(Work / "inc/b.xml", "<B Y=\"[% CURRENTDIR %]\"/>");
 	WriteFile(Work / "inc/sub/c.xml", "<C/>[% IFDEF 800x600 INCLUDE ../b.xml %]");
-	WriteFile(Work / "inc/loop.xml", "[% INCLUDE loop.xml %]");
+	WriteFile(Work / "loop/loop.xml", "[% INCLUDE loop.xml %]");
 	WriteFile(Work / "run.xml", "<R/>");
 }
 
