@@ -319,6 +319,8 @@ void TGameScreen::StartSubLevel(int S, int L, bool Recreate, double LP, double S
 
 	EndState = esIntro;
 	Clicked = false;
+	ClickedDuringWindDown = false;
+	WindDownWait = 0;
 	SetParch(0, S - 1);
 	ShutterDownNow();
 }
@@ -403,6 +405,22 @@ void TGameScreen::ParchClicked()
 			MessageRoll->Hide();
 	} else if (EndState == esPaused)
 		TogglePause(false);
+	else if (IsWindingDown())
+		AskToGoOn();
+}
+
+bool TGameScreen::IsWindingDown() const
+{
+	return EndState == esWon || EndState == esLost || EndState == esGameOver;
+}
+
+void TGameScreen::AskToGoOn()
+{
+	Clicked = true;
+	// StartSubLevel forgets Clicked: a wish made on the parchment while it came down, or while the
+	// figures were still leaving, is kept apart for the next intro.
+	if (IsWindingDown() && Shutter != shOpen)
+		ClickedDuringWindDown = true;
 }
 
 // --- The pause ---
@@ -426,14 +444,16 @@ void TGameScreen::TogglePause(bool Immediate)
 			RollMenu->Unroll();
 	} else if (RollMenu->MenuState == MS_Open)
 		RollMenu->RollUp();
-	SetPausedAll(EndState == esPaused);
+	// A tip shown again as the parchment rose keeps play still until it is closed.
+	const TTipQueue &tips = Player().GetTips();
+	SetPausedAll(EndState == esPaused || (!tips.IsEmpty() && !tips.IsHidden()));
 }
 
 void TGameScreen::ControllerPause()
 {
 	if (RollMenu->MenuState != MS_Unrolling && RollMenu->MenuState != MS_RollingUp && Parch->IsFinished()) {
 		Manager.PauseGame(false);
-		Clicked = true;
+		AskToGoOn();
 	}
 }
 
@@ -488,7 +508,7 @@ void TGameScreen::OnKeyMessage(TGMessage &Message)
 	case KeyEscape:
 	case KeySpace:
 		Manager.PauseGame(false);
-		Clicked = true;
+		AskToGoOn();
 		break;
 	case KeyEnter:
 		if (Shutter == shClosed)

@@ -159,7 +159,8 @@ public:
 	void ShutterDownNow();
 	// Mode 0 the level's picture, 1 the game-over picture; Frame of the picture and of the progress figure.
 	void SetParch(uint8_t Mode, int Frame);
-	// A click on the parchment: starts the sublevel from the intro, resumes from the pause.
+	// A click on the parchment: starts the sublevel from the intro, resumes from the pause; while it
+	// comes down at the end of an attempt the click is kept for the next intro.
 	void ParchClicked();
 	// Stops or releases every game object (not the parchment, menu, fader, trophy or explosions).
 	void SetPausedAll(bool Paused);
@@ -227,6 +228,11 @@ public:
 	double CrazyManTimer = 0;
 	bool CrazyManPending = false;
 	double ScaryTimer = 0;
+	// --- The wind-down at the end of an attempt ---
+	// The player asked to go on while the parchment came down: the next intro starts at once.
+	bool ClickedDuringWindDown = false;
+	// Seconds the parchment has been down waiting for the figures, bursts and cracking bricks.
+	double WindDownWait = 0;
 	// --- Music ---
 	bool ScaryMusicOn = false;
 	std::string Track;
@@ -252,6 +258,10 @@ private:
 	void ShowTrophy();
 	// The current player's profile.
 	TPlayer &Player();
+	// The attempt is won or lost and the flow waits for the parchment and the figures.
+	bool IsWindingDown() const;
+	// The player asks to go on (a click on the parchment, Enter, Escape, Pause, Space).
+	void AskToGoOn();
 	// Level-flow steps of Tick.
 	void EndOfBoardAnimation();
 	void EndOfAttempt();

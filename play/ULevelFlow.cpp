@@ -33,6 +33,9 @@ namespace {
 constexpr const char *ScaryTrack = "tracks/scary";
 // Seconds after a completed monument before the flow goes on by itself.
 constexpr double AllDoneDelay = 5;
+// Seconds the parchment, once down, waits at most for the figures, bursts and cracking bricks: a
+// figure that cannot leave must not hold the game behind the parchment.
+constexpr double MaxWindDownWait = 4;
 
 } // namespace
 
@@ -350,10 +353,15 @@ void TGameScreen::ShowTrophy()
 
 void TGameScreen::EndOfAttempt()
 {
-	if (Shutter != shClosed || (EndState != esLost && EndState != esWon && EndState != esGameOver))
+	if (Shutter != shClosed || !IsWindingDown())
 		return;
-	if (!AllFiguresGone() || !ExplosionsDone() || !NoBrickCracking())
+	AddFrameTime(WindDownWait);
+	if ((!AllFiguresGone() || !ExplosionsDone() || !NoBrickCracking()) && WindDownWait <= MaxWindDownWait)
 		return;
+	// The trophy of a completed monument keeps its moment (it goes on after a while or a click).
+	const bool goOn = ClickedDuringWindDown && !AllDone;
+	ClickedDuringWindDown = false;
+	WindDownWait = 0;
 	if (!FreePlay) {
 		TPlayer &player = Player();
 		player.Score = Counter.Score;
@@ -371,6 +379,7 @@ void TGameScreen::EndOfAttempt()
 		Clicked = false;
 	} else
 		StartSubLevel(SubLevel, LivesView.Lives, false, Counter.LifePoints, Counter.Score);
+	Clicked = goOn;
 	if (!FreePlay)
 		Manager.Checkpoint();
 }
