@@ -1,10 +1,11 @@
 # Front door over CMake. `make run` builds and starts the game, `make test` runs every test.
-# Optional: `make install PREFIX=...`, `make package` (a Debian package in build/), `make check-install`.
+# Optional: `make install PREFIX=...`, `make package` (a Debian package in build/), `make check-install`,
+# `make check-sanitize` (everything built with ASan + UBSan + LSan in build-asan/, then every test).
 BUILD ?= build
 GAME_DIR := $(BUILD)/game
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build stage run test install package check-install clean
+.PHONY: all deps configure build stage run test install package check-install check-sanitize clean
 
 all: build
 
@@ -40,6 +41,9 @@ package: stage
 check-install: stage
 	@cmake --build $(BUILD) --target icons -j $(JOBS)
 	bash tools/scripts/check-install.sh --no-build $(BUILD)
+
+check-sanitize: deps
+	JOBS=$(JOBS) bash tools/sanitize/sanitize.sh test
 
 clean:
 	rm -rf $(BUILD)

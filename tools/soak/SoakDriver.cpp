@@ -100,11 +100,15 @@ void TSoakDriver::Frames(double Seconds)
 
 void TSoakDriver::Click(int X, int Y)
 {
-	// After a while without input the cursor hides and a press only wakes it: like a person, the
-	// soak moves the mouse first and presses once the cursor shows.
-	Form.OnMouseMove(X, Y);
-	if (!Form.IsRecentInput())
+	// After a while without input the cursor hides and the next press only wakes it: like a person,
+	// the soak then presses again once the cursor shows.
+	if (!Form.IsRecentInput()) {
+		Form.OnMouseMove(X, Y);
+		Form.OnMouseDown(platform::TMouseButton::Left, X, Y);
+		Form.OnMouseUp(platform::TMouseButton::Left, X, Y);
 		Frame();
+	}
+	Form.OnMouseMove(X, Y);
 	Form.OnMouseDown(platform::TMouseButton::Left, X, Y);
 	Form.OnMouseUp(platform::TMouseButton::Left, X, Y);
 }
@@ -211,7 +215,8 @@ bool TSoakDriver::Run()
 	const auto started = std::chrono::steady_clock::now();
 	bool ok = PassTheLoadingScreen();
 	int freePlayPass = -1;
-	while (ok && Manager().CurrentPlayer().Pass < Options.Passes) {
+	while (ok && Manager().CurrentPlayer().Pass < Options.Passes
+		&& (Options.MaxAttempts == 0 || Counts.Attempts < Options.MaxAttempts)) {
 		const TPlayer &player = Manager().CurrentPlayer();
 		// Once a pass, when at least two monuments stand: one of them in free play.
 		if (freePlayPass < player.Pass && (player.Level >= 3 || player.Pass > 0)) {
@@ -227,7 +232,7 @@ bool TSoakDriver::Run()
 		ok = NavigateToGame(false, player.Level) && PlayGame(0);
 	}
 	// The last campaign ends on the map: on through the congratulations and the high scores to the menu.
-	if (ok)
+	if (ok && Manager().CurrentPlayer().Pass >= Options.Passes)
 		ok = NavigateToGame(false, 0);
 	Counts.Passes = Form.GetManager() ? Manager().CurrentPlayer().Pass : 0;
 	Counts.DrawnFrames = Backend ? Backend->DrawnScenes() : 0;
@@ -373,9 +378,15 @@ bool TSoakDriver::PlayGame(int FreePlaySublevels)
 bool TSoakDriver::PlayAttempt(TGameScreen &Game, bool GiveUp)
 {
 	const int pass = Manager().CurrentPlayer().Pass;
-	Click(ParchX + 265, ParchY + 270);
-	if (!RunUntil([&] { return Game.EndState == esPlaying && Game.Shutter == shOpen; }, ScreenPatience))
-		return Fail("the parchment's click did not start play");
+	// The parchment's click; a person clicks again when nothing happens for a while.
+	bool started = false;
+	for (int tries = 0; tries < 6 && !started; ++tries) {
+		if (Game.EndState == esIntro && Game.Shutter == shClosed)
+			Click(ParchX + 265, ParchY + 270);
+		started = RunUntil([&] { return Game.EndState == esPlaying && Game.Shutter == shOpen; }, ScreenPatience / 6);
+	}
+	if (!started)
+		return Fail("the parchment's clicks did not start play");
 	++Counts.Attempts;
 	if (Game.FreePlay)
 		++Counts.FreePlayAttempts;
@@ -445,6 +456,11 @@ bool TSoakDriver::PlayAttempt(TGameScreen &Game, bool GiveUp)
 bool TSoakDriver::LeaveThroughRollMenu(TGameScreen &Game)
 {
 	TGWidget *const screen = &Game;
+	// Escape pauses play (on the parchment it would start it): into play first, then the pause.
+	Click(ParchX + 265, ParchY + 270);
+	if (!RunUntil([&] { return Game.EndState == esPlaying && Game.Shutter == shOpen; }, ScreenPatience))
+		return Fail("the parchment's click did not start play");
+	Frames(ScreenLook);
 	Key(EscapeKey);
 	TGRollMenu &menu = Game.GetRollMenu();
 	if (!RunUntil([&] { return menu.MenuState == MS_Open; }, ScreenPatience))

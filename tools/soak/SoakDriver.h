@@ -30,6 +30,8 @@ struct TSoakOptions {
 	TBotPolicy Policy = TBotPolicy::Greedy;
 	// Passes of the whole campaign (49 sublevels each).
 	int Passes = 3;
+	// Stops after this many attempts (0: no limit), for a short run.
+	int MaxAttempts = 0;
 	double Step = 0.02;
 	// Every Nth frame is drawn (the others are made but not rasterised); 1 draws every frame.
 	int DrawEvery = 10;

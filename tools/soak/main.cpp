@@ -36,6 +36,7 @@ void PrintHelp()
 				 "  --game DIR        the staged game folder (default: " SOAK_DEFAULT_GAME ")\n"
 				 "  --profile NAME    the bot's pace: fast (default) or casual\n"
 				 "  --passes N        passes of the campaign (default 3)\n"
+				 "  --attempts N      stop after N attempts (a short run; default: no limit)\n"
 				 "  --step SECONDS    frame time of every frame (default 0.02)\n"
 				 "  --draw-every N   rasterise every Nth frame only (default 10; 1: every frame)\n"
 				 "  --home DIR        settings, cache and store under DIR (default: a new temporary folder,\n"
@@ -93,6 +94,8 @@ int main(int argc, char **argv)
 			options.Passes = std::atoi(next().c_str());
 		else if (arg == "--step")
 			options.Step = std::atof(next().c_str());
+		else if (arg == "--attempts")
+			options.MaxAttempts = std::atoi(next().c_str());
 		else if (arg == "--draw-every")
 			options.DrawEvery = std::atoi(next().c_str());
 		else if (arg == "--home")
@@ -158,6 +161,9 @@ int main(int argc, char **argv)
 		ok = driver.Run();
 		figures = driver.Figures();
 		failure = driver.Error();
+		// Closed as the window's close does it: the players stored, the pools, the device and the
+		// sound engine freed before the program ends.
+		form.OnClose();
 	}
 
 	std::cout << std::fixed << std::setprecision(1) << "soak: profile " << options.Profile.Name << ", "
