@@ -173,11 +173,16 @@ void ReadTexturePack(TValueReader &reader, TTexturePack &pack)
 	const int count = ReadCount(reader);
 	for (int i = 0; i < count; ++i) {
 		std::unique_ptr<TRectAllocator> allocator = ReadRectAllocator(reader);
-		TResourceLock resourceLock;
 		const int alphaKind = reader.ReadInteger();
 		if (alphaKind < 0 || alphaKind > 255)
 			Invalid("AlphaKind");
-		TTexturePack::TTextureEntry &entry = pack.AddTexture(static_cast<uint8_t>(alphaKind), std::move(allocator));
+		// Only the creation takes the resource lock; the new texture is nobody else's while it fills.
+		TTexturePack::TTextureEntry *created = nullptr;
+		{
+			TResourceLock resourceLock;
+			created = &pack.AddTexture(static_cast<uint8_t>(alphaKind), std::move(allocator));
+		}
+		TTexturePack::TTextureEntry &entry = *created;
 		TTextureLock lock(*entry.Texture);
 		if (!lock.Texels)
 			AssertionFailed("Assertion failure", "UTexturePack", 248, 0);

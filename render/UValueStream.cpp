@@ -2,6 +2,7 @@
 
 #include "text/UTextConvert.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -163,75 +164,72 @@ void TZlibFileSink::Finish()
 // --- Zlib source ---
 
 struct TZlibSource::TState {
-	z_stream Stream{};
-	std::ifstream File;
-	bool FromFile = false;
-	std::vector<uint8_t> In;
-	bool Open = false;
-	bool Ended = false;
+	// The whole inflated stream, and how far it has been read.
+	std::vector<uint8_t> Out;
+	size_t Position = 0;
 };
+
+namespace {
+
+// The largest inflated stream accepted (a damaged length cannot make it allocate more).
+constexpr size_t MaxInflated = size_t{1} << 31;
+
+// Inflates one zlib stream whole (bytes after its end are ignored); EStreamError when it is damaged.
+std::vector<uint8_t> InflateWhole(const uint8_t *data, size_t size)
+{
+	struct TDecompressor {
+		libdeflate_decompressor *Handle = libdeflate_alloc_decompressor();
+		~TDecompressor()
+		{
+			if (Handle)
+				libdeflate_free_decompressor(Handle);
+		}
+	} decompressor;
+	if (!decompressor.Handle)
+		throw std::bad_alloc();
+	std::vector<uint8_t> out;
+	size_t capacity = std::clamp<size_t>(size * 8, 1 << 16, MaxInflated);
+	for (;;) {
+		out.resize(capacity);
+		size_t in = 0, produced = 0;
+		const libdeflate_result result =
+			libdeflate_zlib_decompress_ex(decompressor.Handle, data, size, out.data(), out.size(), &in, &produced);
+		if (result == LIBDEFLATE_SUCCESS) {
+			out.resize(produced);
+			out.shrink_to_fit();
+			return out;
+		}
+		if (result != LIBDEFLATE_INSUFFICIENT_SPACE || capacity >= MaxInflated)
+			ReadError();
+		capacity = std::min(capacity * 2, MaxInflated);
+	}
+}
+
+} // namespace
 
 TZlibSource::TZlibSource(const std::string &path) : FState(std::make_unique<TState>())
 {
-	FState->File.open(path, std::ios::binary);
-	if (!FState->File)
+	std::ifstream file(path, std::ios::binary);
+	if (!file)
 		throw EStreamError("Cannot open file \"" + path + "\"");
-	FState->FromFile = true;
-	FState->In.resize(ZlibChunk);
-	if (inflateInit(&FState->Stream) != Z_OK)
-		throw EStreamError(ReadErrorText);
-	FState->Open = true;
+	const std::vector<uint8_t> compressed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+	FState->Out = InflateWhole(compressed.data(), compressed.size());
 }
 
 TZlibSource::TZlibSource(const uint8_t *data, size_t size) : FState(std::make_unique<TState>())
 {
-	FState->Stream.next_in = const_cast<Bytef *>(data);
-	FState->Stream.avail_in = static_cast<uInt>(std::min<size_t>(size, UINT32_MAX));
-	if (inflateInit(&FState->Stream) != Z_OK)
-		throw EStreamError(ReadErrorText);
-	FState->Open = true;
+	FState->Out = InflateWhole(data, size);
 }
 
-TZlibSource::~TZlibSource()
-{
-	if (FState->Open)
-		inflateEnd(&FState->Stream);
-}
-
-bool TZlibSource::Refill()
-{
-	if (!FState->FromFile)
-		return false;
-	FState->File.read(reinterpret_cast<char *>(FState->In.data()), static_cast<std::streamsize>(FState->In.size()));
-	const std::streamsize got = FState->File.gcount();
-	if (got <= 0)
-		return false;
-	FState->Stream.next_in = FState->In.data();
-	FState->Stream.avail_in = static_cast<uInt>(got);
-	return true;
-}
+TZlibSource::~TZlibSource() = default;
 
 size_t TZlibSource::Read(uint8_t *data, size_t size)
 {
-	z_stream &s = FState->Stream;
-	size_t done = 0;
-	while (done < size && !FState->Ended) {
-		if (s.avail_in == 0 && !Refill())
-			ReadError(); // the compressed stream ends before its end marker
-		const size_t part = std::min<size_t>(size - done, 1u << 30);
-		s.next_out = data + done;
-		s.avail_out = static_cast<uInt>(part);
-		const uInt inBefore = s.avail_in;
-		const int result = inflate(&s, Z_NO_FLUSH);
-		done += part - s.avail_out;
-		if (result == Z_BUF_ERROR && s.avail_out == part && s.avail_in == inBefore)
-			ReadError(); // no progress possible
-		if (result == Z_STREAM_END)
-			FState->Ended = true;
-		else if (result != Z_OK && result != Z_BUF_ERROR)
-			ReadError();
-	}
-	return done;
+	const size_t part = std::min(size, FState->Out.size() - FState->Position);
+	if (part > 0)
+		std::memcpy(data, FState->Out.data() + FState->Position, part);
+	FState->Position += part;
+	return part;
 }
 
 // --- Value writer ---

@@ -92,12 +92,13 @@ private:
 	std::unique_ptr<TState> FState;
 };
 
-// A zlib stream read from a file, or from a memory block.
+// A zlib stream read from a file, or from a memory block: inflated whole at once (the fast way),
+// then read from memory.
 class TZlibSource : public IByteSource {
 public:
-	// Reads the file; EStreamError when it cannot be opened.
+	// Reads and inflates the file; EStreamError when it cannot be opened or is damaged.
 	explicit TZlibSource(const std::string &path);
-	// Reads the block (not owned).
+	// Inflates the block (not owned); EStreamError when it is damaged.
 	TZlibSource(const uint8_t *data, size_t size);
 	~TZlibSource() override;
 	TZlibSource(const TZlibSource &) = delete;
@@ -106,8 +107,6 @@ public:
 	size_t Read(uint8_t *data, size_t size) override;
 
 private:
-	bool Refill();
-
 	struct TState;
 	std::unique_ptr<TState> FState;
 };

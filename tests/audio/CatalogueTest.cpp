@@ -120,6 +120,25 @@ TEST(SoundCatalogue, ParsesEntriesLikeTheEngine)
 	EXPECT_EQ(entries[3].Name, "");
 }
 
+// The name drops the last four characters as 16-bit units: a multi-byte character is one unit, one
+// beyond the basic plane two (the engine and the catalogue once trimmed bytes and units apart).
+TEST(SoundCatalogue, NamesDropFourSixteenBitUnits)
+{
+	const std::pair<const char *, const char *> cases[] = {
+		{"fx/gem select.ogg", "fx/gem select"},
+		{"tracks/m\u00fcsik.ogg", "tracks/m\u00fcsik"},
+		{"fx/\u00e9t\u00e9.o\u00e9g", "fx/\u00e9t\u00e9"},
+		{"a\U0001F3B5.o", "a"},
+		{"abcd", ""},
+		{"", ""},
+	};
+	for (const auto &[src, name] : cases) {
+		EXPECT_EQ(SoundNameFromSrc(src), name) << src;
+		const std::string element = std::string("<Sound Src=\"") + src + "\"/>";
+		EXPECT_EQ(ParseSoundCatalogue(element).at(0).Name, name) << src;
+	}
+}
+
 TEST(SoundCatalogue, RejectsBadEntries)
 {
 	const char *bad[] = {

@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libpugixml-dev libicu-dev zlib1g-dev
   libpng-dev libgif-dev libjpeg62-turbo-dev
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-linuxlibertine
-  libfluidsynth-dev fluid-soundfont-gm libvorbis-dev
+  libfluidsynth-dev fluid-soundfont-gm libvorbis-dev libdeflate-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream
 )

@@ -1,0 +1,208 @@
+// Start-up of the real program: the staged game started headless (SDL dummy drivers, software
+// renderer, a 1280x720 desktop) in a fresh home, timed from launch until it has stored "LoadingTime"
+// (the end of loading), cold (empty cache: the bundles are rebuilt first) and warm. Counters: the
+// loading time the game recorded itself and the peak resident memory at the end of loading. Beside
+// them, plain zlib inflation of the same start-up bundles, the floor the warm loading is judged by.
+// The game folder is $VANTERO_GAME (default: "game" under the current folder, i.e. run from build/).
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path GameFolder()
+{
+	const char *game = std::getenv("VANTERO_GAME");
+	return fs::absolute(game ? game : "game");
+}
+
+fs::path StoreFile(const fs::path &home)
+{
+	return home / "config" / "Vantero Vista" / "Vantero Vista_16.store";
+}
+
+fs::path CacheFolder(const fs::path &home)
+{
+	return home / "cache" / "Vantero Vista";
+}
+
+std::string ReadText(const fs::path &path)
+{
+	std::ifstream file(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The integer value of a key in the store's text ("I Key value" lines), or -1.
+long StoreInteger(const std::string &text, const std::string &key)
+{
+	const std::string tag = "\nI " + key + " ";
+	const size_t at = text.find(tag);
+	return at == std::string::npos ? -1 : std::atol(text.c_str() + at + tag.size());
+}
+
+// A store holding only the graphics checksum, so the next start is warm and records its loading anew.
+void KeepOnlyChecksum(const fs::path &home)
+{
+	const long checksum = StoreInteger(ReadText(StoreFile(home)), "CheckSum");
+	std::ofstream(StoreFile(home), std::ios::binary | std::ios::trunc)
+		<< "VanteroStore 1\nI CheckSum " << checksum << "\nend 1\n";
+}
+
+long PeakResidentKb(pid_t pid)
+{
+	std::istringstream status(ReadText("/proc/" + std::to_string(pid) + "/status"));
+	for (std::string line; std::getline(status, line);)
+		if (line.rfind("VmHWM:", 0) == 0)
+			return std::atol(line.c_str() + 6);
+	return -1;
+}
+
+struct TStartRun {
+	double Seconds = 0;     // launch to "LoadingTime" stored
+	long LoadingTimeMs = -1; // what the game recorded
+	long PeakKb = -1;
+};
+
+// Starts the game in home and waits (at most five minutes) for the end of its loading; then ends it.
+TStartRun RunGame(const fs::path &home)
+{
+	for (const char *sub : {"config", "cache", "runtime"})
+		fs::create_directories(home / sub);
+	TStartRun run;
+	const Clock::time_point start = Clock::now();
+	const pid_t pid = fork();
+	if (pid == 0) {
+		setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+		setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+		setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
+		setenv("SDL_VIDEODRIVER", "dummy", 1);
+		setenv("SDL_AUDIODRIVER", "dummy", 1);
+		setenv("VANTERO_RENDERER", "software", 1);
+		setenv("VANTERO_DESKTOP", "1280x720", 1);
+		if (chdir(GameFolder().c_str()) != 0)
+			_exit(127);
+		execl("./VanteroVista", "VanteroVista", static_cast<char *>(nullptr));
+		_exit(127);
+	}
+	if (pid < 0)
+		return run;
+	while (Clock::now() - start < std::chrono::minutes(5)) {
+		const long loading = StoreInteger(ReadText(StoreFile(home)), "LoadingTime");
+		if (loading >= 0) {
+			run.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
+			run.LoadingTimeMs = loading;
+			run.PeakKb = PeakResidentKb(pid);
+			break;
+		}
+		int status = 0;
+		if (waitpid(pid, &status, WNOHANG) == pid)
+			return run;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	kill(pid, SIGTERM);
+	int status = 0;
+	waitpid(pid, &status, 0);
+	return run;
+}
+
+fs::path FreshHome(const char *what)
+{
+	const fs::path home = fs::temp_directory_path() / ("vantero-bench-start-" + std::string(what) + "-" + std::to_string(getpid()));
+	fs::remove_all(home);
+	return home;
+}
+
+void Report(benchmark::State &state, const TStartRun &run)
+{
+	if (run.LoadingTimeMs < 0) {
+		state.SkipWithError("the game did not finish loading (is the game folder staged? set VANTERO_GAME)");
+		return;
+	}
+	state.SetIterationTime(run.Seconds);
+	state.counters["LoadingTime_ms"] = static_cast<double>(run.LoadingTimeMs);
+	state.counters["peak_MB"] = static_cast<double>(run.PeakKb) / 1024.0;
+}
+
+// The home of the warm runs, built by one cold start (made once per bench run).
+const fs::path &WarmHome()
+{
+	static const fs::path home = [] {
+		fs::path h = FreshHome("warm");
+		RunGame(h);
+		return h;
+	}();
+	return home;
+}
+
+void BM_StartCold(benchmark::State &state)
+{
+	for (auto _ : state) {
+		const fs::path home = FreshHome("cold");
+		const TStartRun run = RunGame(home);
+		fs::remove_all(home);
+		Report(state, run);
+	}
+}
+BENCHMARK(BM_StartCold)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_StartWarm(benchmark::State &state)
+{
+	const fs::path &home = WarmHome();
+	for (auto _ : state) {
+		KeepOnlyChecksum(home);
+		Report(state, RunGame(home));
+	}
+}
+BENCHMARK(BM_StartWarm)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// Plain zlib inflation (one core) of the bundles a warm start loads: base, the language, the
+// language at the resolution and base at the resolution.
+void BM_StartZlibInflate(benchmark::State &state)
+{
+	std::vector<std::vector<uint8_t>> bundles;
+	for (const char *name : {"base.32.pak", "L1033.32.pak", "L1033-R1280x720.32.pak", "base-R1280x720.32.pak"}) {
+		const std::string bytes = ReadText(CacheFolder(WarmHome()) / name);
+		bundles.emplace_back(bytes.begin(), bytes.end());
+	}
+	std::vector<uint8_t> out(1 << 20);
+	size_t inflated = 0;
+	for (auto _ : state) {
+		inflated = 0;
+		for (const std::vector<uint8_t> &bundle : bundles) {
+			z_stream stream{};
+			inflateInit(&stream);
+			stream.next_in = const_cast<Bytef *>(bundle.data());
+			stream.avail_in = static_cast<uInt>(bundle.size());
+			int result = Z_OK;
+			while (result == Z_OK) {
+				stream.next_out = out.data();
+				stream.avail_out = static_cast<uInt>(out.size());
+				result = inflate(&stream, Z_NO_FLUSH);
+				inflated += out.size() - stream.avail_out;
+			}
+			inflateEnd(&stream);
+		}
+		benchmark::DoNotOptimize(out.data());
+	}
+	state.counters["inflated_MB"] = static_cast<double>(inflated) / (1 << 20);
+}
+BENCHMARK(BM_StartZlibInflate)->Unit(benchmark::kMillisecond);
+
+} // namespace
