@@ -22,7 +22,7 @@ struct TPreprocessorLimits {
 	// Characters of expanded text in all.
 	size_t MaxExpandedSize = size_t{32} << 20;
 	// Folder entries listed in all by INCLUDE (each folder is listed once).
-	size_t MaxListedEntries = 100000;
+	size_t MaxListedEntries = 20000;
 };
 
 class TGConfigPreprocessor {

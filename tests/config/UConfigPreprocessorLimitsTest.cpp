@@ -132,6 +132,9 @@ TEST_F(UConfigPreprocessorLimits, ExpansionBoundsOnFilesSizeAndListings)
 					Write("many/n" + std::to_string(i) + ".txt", "");
 			},
 			u"[% INCLUDE many/*.xml R %]", folderHead + Abs("many") + " in file \"top.cfg\""},
+		// Found by fuzzing: a recursive wildcard from the root walked the whole file system.
+		{"the whole file system", nullptr, [] {}, u"[% INCLUDE /x* R %]",
+			"Config preprocessing: More than 20000 folder entries listed while including "},
 		{"folders nested below a recursive INCLUDE", [](TPreprocessorLimits &l) { l.MaxDepth = 3; },
 			[] { Write("d/d/d/d/d/x.xml", "X"); }, u"[% INCLUDE d/*.xml R %]",
 			"Config preprocessing: Folders nested more than 3 deep below an INCLUDE, at " + Abs("d/d/d/d/d/*.xml") +
