@@ -4,7 +4,9 @@
 #include "config/UUtils.h"
 #include "play/UBoardInput.h"
 #include "play/UParticleExplosion.h"
+#include "render/UD3DDevice.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -18,6 +20,94 @@ constexpr std::array<uint32_t, 4> FireWorkColors{0xFF20FF20, 0xFFFFFF20, 0xFF20F
 constexpr size_t ShakeEvery = 5;
 // Full vibration speed.
 constexpr uint16_t FullSpeed = 0xFFFF;
+
+// How a spark is drawn over the burst's own 1-2 pixel points, so that the bursts read on the light
+// parchment at both layouts: a streak behind it along its flight, a darker halo that sets it off
+// from the background, a large core in its colour and a white-hot centre while it is young.
+// Streak: this many dots, each this many seconds of flight further back.
+constexpr int StreakDots = 4;
+constexpr double StreakStep = 0.014;
+// Point sizes (pixels).
+constexpr float HaloSize = 7.0f;
+constexpr float CoreSize = 3.0f;
+constexpr float StreakSize = 2.0f;
+constexpr float HotSize = 1.5f;
+// The burst fades its fast sparks least; slow ones would vanish at once, so every spark is lifted
+// to at least this share of its phase's alpha.
+constexpr double AlphaFloor = 0.35;
+
+uint32_t WithAlpha(uint32_t Argb, double Alpha)
+{
+	const auto a = static_cast<uint32_t>(std::clamp(Alpha, 0.0, 255.0) + 0.5);
+	return (Argb & 0x00FFFFFFu) | a << 24;
+}
+
+// Each channel moved the share towards white (Share > 0) or black (Share < 0).
+uint32_t Tinted(uint32_t Argb, double Share)
+{
+	uint32_t result = Argb & 0xFF000000u;
+	for (int shift = 0; shift <= 16; shift += 8) {
+		const double c = (Argb >> shift) & 0xFF;
+		const double to = Share > 0 ? c + (255 - c) * Share : c * (1 + Share);
+		result |= static_cast<uint32_t>(std::clamp(to, 0.0, 255.0) + 0.5) << shift;
+	}
+	return result;
+}
+
+// Alpha of a living spark: its fade phase lifted to AlphaFloor.
+double SparkAlpha(const TParticle &P)
+{
+	const double phase = ParticleFadeTable[static_cast<size_t>(std::clamp(P.Phase, 0, 9))];
+	return phase * std::max(P.AlphaScale, AlphaFloor);
+}
+
+// Draws the halo, streak, core and hot centre of every living spark of the burst.
+void DrawSparkGlow(const TParticleExplosion &Burst)
+{
+	if (RenderDevice == nullptr || !RenderDevice->Device || Burst.Finished)
+		return;
+	platform::IRenderBackend &device = *RenderDevice->Device;
+	platform::TRenderStates &states = device.States;
+	device.SetTexture(nullptr);
+	states.CullNone = true;
+	states.DepthTest = false;
+	states.FlatShading = true;
+	states.Lighting = false;
+	states.AlphaTest = false;
+	states.AlphaBlend = true;
+	states.SrcBlend = platform::TBlend::SrcAlpha;
+	states.DestBlend = platform::TBlend::InvSrcAlpha;
+	states.AlphaOp = platform::TStageOp::SelectArg1;
+	states.AlphaArg1 = platform::TStageArg::Diffuse;
+
+	std::vector<platform::TColorVertex> points;
+	points.reserve(Burst.Particles.size() * StreakDots);
+	const auto layer = [&](float size, auto &&add) {
+		points.clear();
+		for (const TParticle &p : Burst.Particles)
+			if (!p.Dead && p.X >= GameOffsetX && p.X <= GameOffsetX + GameWidth && p.Y >= GameOffsetY
+				&& p.Y <= GameOffsetY + GameHeight)
+				add(p, SparkAlpha(p));
+		if (points.empty())
+			return;
+		states.PointSize = size;
+		device.DrawPoints(points.data(), static_cast<int>(points.size()));
+	};
+	const auto at = [&](double x, double y, uint32_t color) {
+		points.push_back(platform::TColorVertex{static_cast<float>(x), static_cast<float>(y), 0.0f, color});
+	};
+	layer(HaloSize, [&](const TParticle &p, double a) { at(p.X, p.Y, WithAlpha(Tinted(p.Color, -0.55), a * 0.22)); });
+	layer(StreakSize, [&](const TParticle &p, double a) {
+		for (int k = 1; k <= StreakDots; ++k)
+			at(p.X - p.VX * StreakStep * k, p.Y - p.VY * StreakStep * k,
+				WithAlpha(p.Color, a * (1.0 - static_cast<double>(k) / (StreakDots + 1))));
+	});
+	layer(CoreSize, [&](const TParticle &p, double a) { at(p.X, p.Y, WithAlpha(Tinted(p.Color, -0.15), a)); });
+	layer(HotSize, [&](const TParticle &p, double a) {
+		if (p.Phase < 3)
+			at(p.X, p.Y, WithAlpha(Tinted(p.Color, 0.7), a));
+	});
+}
 
 } // namespace
 
@@ -55,6 +145,7 @@ void TFireWork::Update()
 		}
 		Vibrate(0, 0);
 		burst->UpdateAndDraw();
+		DrawSparkGlow(*burst);
 		if (i % ShakeEvery == 0)
 			Vibrate(FullSpeed, 0);
 	}
