@@ -3,7 +3,7 @@
 // seagulls that enter and leave the picture whole, the drawing order with the props, and the
 // shipped levels of both layouts.
 
-#include "../play/SiteTestKit.h"
+#include "../play/GameScreenTestKit.h"
 
 #include "render/UGraphicsFile.h"
 #include "scenery/UBackgroundAnimations.h"
@@ -658,6 +658,63 @@ TEST_F(BgAnimationTest, ShippedScenesKeepClearOfBoardTimeBarAndDisplays)
 	}
 	for (const std::string &f : faults)
 		ADD_FAILURE() << f;
+}
+
+// --- On the game screen ---
+
+// Scenes that note what the screen asks of them.
+class TNotingScenes : public IBackgroundAnimations {
+public:
+	void DrawBehindTimeBar() override { Calls += "b"; }
+	void DrawInFrontOfTimeBar() override { Calls += "f"; }
+	void SetPaused(bool Value) override { Paused = Value; }
+	std::string Calls;
+	std::optional<bool> Paused;
+};
+
+class BgGameScreenTest : public gamescreentest::GameScreenTest {
+protected:
+	void TearDown() override
+	{
+		BackgroundAnimationsMaker = nullptr;
+		GameScreenTest::TearDown();
+	}
+};
+
+TEST_F(BgGameScreenTest, TheScreenMakesDrawsAndPausesItsScenesButNoneWithLowVideoMemory)
+{
+	int made = 0;
+	TNotingScenes *scenes = nullptr;
+	BackgroundAnimationsMaker = [&](IGameScreen &screen) -> std::unique_ptr<IBackgroundAnimations> {
+		++made;
+		EXPECT_EQ(screen.GetLevel(), 3);
+		auto s = std::make_unique<TNotingScenes>();
+		scenes = s.get();
+		return s;
+	};
+	MakeManager();
+	Player().Level = 3;
+	Campaign();
+	ASSERT_EQ(made, 1);
+	ASSERT_EQ(Game().GetBgAnimations(), scenes);
+	scenes->Calls.clear();
+	Frames(0.1);
+	// Behind the time bar, then in front of it, once a frame (a frame retried for a picture the test
+	// kit had to add counts twice).
+	EXPECT_TRUE(std::regex_match(scenes->Calls, std::regex("(bf){5,}"))) << scenes->Calls;
+	StartPlay();
+	Game().TogglePause(true);
+	EXPECT_EQ(scenes->Paused, true);
+
+	Manager.reset();
+	VideoMemoryLow = true;
+	MakeManager();
+	Campaign();
+	EXPECT_EQ(made, 1);
+	EXPECT_EQ(Game().GetBgAnimations(), nullptr);
+	Frames(0.1);
+	Manager.reset();
+	VideoMemoryLow = false;
 }
 
 } // namespace
