@@ -1,5 +1,8 @@
 // The greedy bot on the real game data: the sublevels of the first pass must be winnable within
-// their TimeLimits by a player who clicks like a person (one run per sublevel with a fixed seed).
+// their TimeLimits by a player who clicks like a person (one run per sublevel with a fixed seed);
+// the pace profiles; the greedy choice on a nearly cleared board.
+
+#include "FieldTestKit.h"
 
 #include "config/UConfig.h"
 #include "config/UConfigPreprocessor.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -190,6 +194,95 @@ TEST_F(BotTest, LaterPassesAreNoEasierThanTheFirst)
 			}
 		}
 	}
+}
+
+// The hand of each profile on a real board and site (the third pass: long enough for twenty moves): the look before every move stays in
+// the profile's range (drawn anew per move for the casual player), and only the casual player now and
+// then makes a move other than the best one it sees.
+TEST_F(BotTest, ProfilesLookInTheirRangeAndOnlyTheCasualPlayerStrays)
+{
+	struct TCase {
+		const char *Profile;
+		double LookMin;
+		double LookMax;
+		bool Strays;
+	};
+	for (const TCase &c : {TCase{"fast", 0.5, 0.5, false}, TCase{"casual", 1.5, 3.0, true}}) {
+		SCOPED_TRACE(c.Profile);
+		TXMLLevelType &level = Config->Level().Item(0);
+		TXMLSubLevelType &subLevel = level.Pass().Item(2).Item(0);
+		SeedRandom(3);
+		FrameTime = 0.01;
+		TBotSite site(level, subLevel, 1);
+		TBotManager manager;
+		TField field(site, 0, manager);
+		field.Start();
+		TBotHand hand(BotProfile(c.Profile), TBotPolicy::Greedy, 3);
+		std::vector<double> looks;
+		int strays = 0;
+		double idle = 0;
+		TBotMove best;
+		bool firstClicked = false;
+		TCellPos first;
+		const auto click = [&](const TCellPos &cell) {
+			if (!firstClicked) {
+				looks.push_back(idle);
+				best = RankBotMoves(field).front();
+				first = cell;
+				firstClicked = true;
+				return ClickCell(field, cell);
+			}
+			firstClicked = false;
+			const bool same = (first == best.First && cell == best.Second) || (first == best.Second && cell == best.First);
+			strays += same ? 0 : 1;
+			ClickCell(field, cell);
+		};
+		for (int frame = 0; frame < 30000 && hand.Moves < 20 && !field.AllCleared(); ++frame) {
+			field.Update();
+			site.Frame();
+			idle = field.State == fsIdle ? idle + FrameTime : 0;
+			hand.Frame(field, FrameTime, click);
+		}
+		ASSERT_GE(hand.Moves, 20);
+		const auto [low, high] = std::minmax_element(looks.begin(), looks.end());
+		EXPECT_GE(*low, c.LookMin - 1e-9);
+		EXPECT_LE(*high, c.LookMax + FrameTime + 1e-9);
+		if (c.LookMax > c.LookMin) {
+			EXPECT_GT(*high - *low, 0.5 * (c.LookMax - c.LookMin)) << "the look is drawn per move";
+		}
+		EXPECT_EQ(strays, hand.OffBestMoves);
+		if (c.Strays) {
+			EXPECT_GE(strays, 1);
+			EXPECT_LE(strays, hand.Moves / 2);
+		} else {
+			EXPECT_EQ(strays, 0);
+		}
+		FrameTime = 0;
+	}
+}
+
+using BotMoveTest = fieldtest::FieldTest;
+
+// One tile left to wear down and a bonus standing in cleared ground: the greedy move wears the tile
+// down; a bonus that clears nothing must not outrank it (the bot stalled at 99 % firing such bonuses).
+TEST_F(BotMoveTest, GreedyMoveWearsDownTheLastTileRatherThanFiringABonusIntoClearedGround)
+{
+	TField &board = Load(fieldtest::Put(fieldtest::PairsBackground(), {{0, 0, 'a'}}));
+	board.Start();
+	ASSERT_TRUE(RunUntil([&] { return board.State == fsIdle; }));
+	for (int r = 0; r < 10; ++r)
+		for (int col = 0; col < 10; ++col)
+			board.Cell(r, col).TileLevel = r == 9 && col == 5 ? 1 : 0;
+	TCellPos first;
+	TCellPos second;
+	ASSERT_TRUE(PickBotMove(board, TBotPolicy::Greedy, first, second));
+	Click(first.Row, first.Column);
+	Click(second.Row, second.Column);
+	ASSERT_TRUE(RunUntil([&] { return board.State == fsIdle; }));
+	EXPECT_TRUE(board.AllCleared()) << "move (" << first.Row << "," << first.Column << ")-(" << second.Row << ","
+									<< second.Column << ")";
+	ASSERT_NE(board.ElementAt(0, 0), nullptr);
+	EXPECT_EQ(board.ElementAt(0, 0)->Kind, ekBonus) << "the bonus was fired into cleared ground";
 }
 
 } // namespace

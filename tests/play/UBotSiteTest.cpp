@@ -50,7 +50,7 @@ TEST_F(BotSiteTest, WithoutBricksTheWorkersLeaveOneByOneAndTheLastLosesTheSublev
 					askedAt[static_cast<size_t>(i)] = Clock;
 			return site.EndState == esLost;
 		},
-		60.0 * workers));
+		120.0 * workers));
 	EXPECT_EQ(site.WorkersLeft, workers);
 	double previous = 0;
 	for (int i = 0; i < workers; ++i) {

@@ -15,6 +15,10 @@ time, more double tiles, more blocks, one more gem kind each, fewer and more
 impatient workers.  Every board is checked against the rules of the field
 format before anything is written.
 
+TimeLimits come from the screen bot's plays on the real game screen (screen_casual.py and
+screen_fast.py, written by measure_screen.py; judge them with judge_levels.py on other seeds),
+else from the board bot's (bot_times.py) or a guess.
+
 Usage: make_levels.py [repository root]
 """
 import math
@@ -28,6 +32,17 @@ try:
     from bot_times import BOT_SECONDS
 except ImportError:
     BOT_SECONDS = {}
+
+# The screen bot's times on the real game screen (measure_screen.py): the casual profile on every
+# pass, the fast profile on the first.
+try:
+    from screen_casual import SCREEN_SECONDS as CASUAL_SECONDS
+except ImportError:
+    CASUAL_SECONDS = {}
+try:
+    from screen_fast import SCREEN_SECONDS as FAST_SECONDS
+except ImportError:
+    FAST_SECONDS = {}
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -169,10 +184,53 @@ REAL_SITE_SECONDS = {
 SITE_HEADROOM = 5
 
 
+# Fair for people: a casual player (the bot's casual profile: a look of 1.5 to 3 s per move, 0.4 s
+# between the clicks, one move in six not the best) must win at least 95 % of the first campaign's
+# attempts of every sublevel, 85 % of the second's and 70 % of the third's.  The times it needs spread
+# like a log-normal: per pass the limit covers the mean of the logarithms plus this many standard
+# deviations (about 99.5 %, 97 % and 90 % of the plays, room for the seeds the tuning never saw), and
+# in the first campaign at least the slowest measured play with a margin.
+CASUAL_SPREAD = (2.6, 1.9, 1.3)
+SLOWEST_MARGIN = 1.10
+# The fast profile (0.5 s look, 0.15 s between the clicks) needs at most this share of a first-pass limit.
+FAST_SHARE = 0.60
+FAST_MARGIN = 1.05
+
+
+def casual_target(monument, pass_no):
+    """The share of the limit that the casual player's mean play should take (set below what the
+    spread above gives, so that it decides most limits): it grows through the campaign and from pass
+    to pass, so the game gets harder while staying winnable."""
+    return (0.38, 0.50, 0.60)[pass_no] + 0.015 * (monument - 1)
+
+
+def screen_limit(monument, index, pass_no):
+    """The TimeLimit from the screen bot's plays, or None when the sublevel was not measured.
+    Plays lost because every worker went home (None) tell nothing of the time and are left out."""
+    key = (monument, pass_no, index + 1)
+    casual = [t for t in CASUAL_SECONDS.get(key, {}).values() if t is not None and t < 9000]
+    if len(casual) < 3:
+        return None
+    logs = [math.log(t) for t in casual]
+    mu = sum(logs) / len(logs)
+    sigma = math.sqrt(sum((x - mu) ** 2 for x in logs) / (len(logs) - 1))
+    limit = max(math.exp(mu + CASUAL_SPREAD[pass_no] * sigma),
+                sum(casual) / len(casual) / casual_target(monument, pass_no))
+    if pass_no == 0:
+        limit = max(limit, max(casual) * SLOWEST_MARGIN)
+        fast = [t for t in FAST_SECONDS.get(key, {}).values() if t is not None]
+        if fast:
+            limit = max(limit, max(fast) / FAST_SHARE * FAST_MARGIN)
+    return max(60, 5 * int(math.ceil(limit / 5.0)))
+
+
 def time_limit(monument, index, pass_no, grid, kinds, blocks):
-    """The TimeLimit, from the bot's measured plays (bot_times.py, written by
-    measure_times.py) or, for a board not measured yet, from the guess above;
-    raised where the real site needed more."""
+    """The TimeLimit: from the screen bot's plays where measured; else from the board bot's measured
+    plays (bot_times.py, written by measure_times.py) or, for a board not measured yet, from the
+    guess above, raised where the real site needed more."""
+    measured_on_screen = screen_limit(monument, index, pass_no)
+    if measured_on_screen is not None:
+        return measured_on_screen
     measured = BOT_SECONDS.get((monument, pass_no, index + 1))
     mean, slowest = measured if measured else (expected_seconds(grid, kinds, blocks),) * 2
     limit = max(90, round5(max(mean / TIME_SHARE[pass_no], slowest / SLOWEST_SHARE[pass_no]) + 2.4))
@@ -205,7 +263,9 @@ def sublevel(monument, index, pass_no, grid):
     # tiles; the patience of the workers covers most of that hunt in the first campaign (the bot's
     # longest stretch without a brick on the real site: a median of 24 s, three plays in four
     # under 43 s).
-    leaving = 43 - step // 8 - 3 * pass_no
+    # A casual player (the screen bot's casual profile) hunts more slowly: at the old patience of
+    # 43 s, less 3 s a pass, every worker went home in one play of ten in the later passes.
+    leaving = 75 - step // 8 - 5 * pass_no
     thresholds = [0, 0, 20, 45, 75, 110]
 
     # Easier gem lists for players who failed: after one failure one kind fewer
@@ -318,59 +378,60 @@ def scenery(monument, layout):
 
     if monument == 1:   # desert: the king's flag, a desert flower, a butterfly, a scarab
         add("the king's banner on the ramp", Engine="Flag", Src="flags",
-            X=560 if big else 60, Y=150 if big else 40, Alpha=255, MinPeriod=20, MaxPeriod=45)
+            X=400 if big else 20, Y=100 if big else 110, Alpha=255, MinPeriod=20, MaxPeriod=45)
         add("a desert flower opening in the sand", Engine="Flower", Src="flower",
-            X=480 if big else 200, Y=600 if big else 470, Alpha=255, MinPeriod=30, MaxPeriod=60)
+            X=480 if big else 160, Y=600 if big else 400, Alpha=255, MinPeriod=30, MaxPeriod=60)
         add("a butterfly in front of the water clock", Src="butterfly",
-            X=570 if big else 236, Y=330 if big else 210, Alpha=230)
-        add("a scarab crawling off", Engine="Bug1280X720" if big else "Bug800X600", Src="bug",
-            X=800 if big else 120, Y=10 if big else 96, Alpha=255, MinPeriod=25, MaxPeriod=50,
-            RandomMirror=0)
+            X=570 if big else 200, Y=330 if big else 230, Alpha=230)
+        # The wide layout's scarab path runs under the board: the scarab lives on the small one only.
+        if not big:
+            add("a scarab crawling off", Engine="Bug800X600", Src="bug",
+                X=120, Y=92, Alpha=255, MinPeriod=25, MaxPeriod=50, RandomMirror=0)
     elif monument == 2:  # harbour: gulls, waves, a ship, fish and a dolphin
         add("seagulls that sometimes land on the posts",
             Engine="Seagull1280X720" if big else "Seagull800X600", Src="seagull",
-            X=-80, Y=110 if big else 60, Alpha=255, MinPeriod=15, MaxPeriod=35,
-            DY=30 if big else 20, YForSwooping=150 if big else 36)
+            X=-80, Y=125 if big else 82, Alpha=255, MinPeriod=15, MaxPeriod=35,
+            DY=10 if big else 0, YForSwooping=150 if big else 36)
         add("waves below the cliff", Engine="Wave", Src="wave",
             X=20 if big else 0, Y=440 if big else 400, Alpha=200, MinPeriod=6, MaxPeriod=12)
         add("a trading ship sailing off", Engine="Ship", Src="ship",
-            X=300 if big else 120, Y=380 if big else 330, Alpha=255, MinPeriod=40, MaxPeriod=80)
-        add("fish jumping (seen through the gaps of the board)", Src="fish",
-            X=860 if big else 420, Y=330 if big else 300, Alpha=255, MinPeriod=12, MaxPeriod=25,
+            X=300 if big else 110, Y=380 if big else 330, Alpha=255, MinPeriod=40, MaxPeriod=80)
+        add("fish jumping", Src="fish",
+            X=200 if big else 30, Y=360 if big else 320, Alpha=255, MinPeriod=12, MaxPeriod=25,
             RandomMirror=1)
         add("a dolphin far out at sea", Src="dolphin",
-            X=420 if big else 160, Y=420 if big else 380, Alpha=220, MinPeriod=20, MaxPeriod=45,
+            X=420 if big else 130, Y=420 if big else 345, Alpha=220, MinPeriod=20, MaxPeriod=45,
             RandomMirror=1)
     elif monument == 3:  # jungle: the gik behind its stone, eyes and a snake
         add("the gik creeping from behind the stone",
             Engine="Gik1280X720" if big else "Gik", Src="gik",
-            X=520 if big else 30, Y=640 if big else 498, Alpha=255, MinPeriod=30, MaxPeriod=60)
+            X=520 if big else 30, Y=662 if big else 498, Alpha=255, MinPeriod=30, MaxPeriod=60)
         add("eyes in the dark of the jungle", Src="eyes",
             X=40 if big else 20, Y=300 if big else 250, Alpha=255, MinPeriod=10, MaxPeriod=25)
         add("a snake on the terrace", Src="snake",
-            X=880 if big else 500, Y=420 if big else 360, Alpha=255, MinPeriod=20, MaxPeriod=40,
+            X=300 if big else 120, Y=480 if big else 400, Alpha=255, MinPeriod=20, MaxPeriod=40,
             RandomMirror=1)
     elif monument == 4:  # the Bosporus wind: dust clouds and falling stars
         add("dust blowing over the site", Src="dust",
-            X=200 if big else 60, Y=560 if big else 440, Alpha=160)
+            X=200 if big else 40, Y=560 if big else 440, Alpha=160)
         add("a second gust of dust", Src="dust2",
-            X=900 if big else 520, Y=300 if big else 260, Alpha=150, MinPeriod=15, MaxPeriod=30)
+            X=300 if big else 10, Y=300 if big else 250, Alpha=150, MinPeriod=15, MaxPeriod=30)
         add("falling stars over the dome", Engine="Meteor", Src="fallingstar",
-            X=300 if big else 120, Y=80 if big else 40, Alpha=255, MinPeriod=8, MaxPeriod=20,
-            DX=120 if big else 80, DY=40 if big else 25)
+            X=300 if big else 55, Y=80 if big else 150, Alpha=255, MinPeriod=8, MaxPeriod=20,
+            DX=120 if big else 60, DY=40 if big else 50)
     elif monument == 5:  # night over the moat
         add("the moon over the towers", Src="moon",
-            X=420 if big else 180, Y=40 if big else 20, Alpha=255, FPS=4)
+            X=420 if big else 120, Y=40 if big else 110, Alpha=255, FPS=4)
         add("stars twinkling", Src="star",
-            X=120 if big else 40, Y=60 if big else 30, Alpha=255, Mask=1)
+            X=160 if big else 10, Y=110 if big else 180, Alpha=255, Mask=1)
         add("a bright star rising now and then", Src="bstar",
-            X=860 if big else 480, Y=200 if big else 160, Alpha=255, Mask=1,
+            X=400 if big else 150, Y=250 if big else 220, Alpha=255, Mask=1,
             MinPeriod=10, MaxPeriod=22, Delay=2)
         add("starlight on the water", Src="starshine",
-            X=300 if big else 100, Y=520 if big else 420, Alpha=200, Mask=1)
+            X=300 if big else 0, Y=520 if big else 420, Alpha=200, Mask=1)
     elif monument == 6:  # storm over the Seine
         add("lightning behind the towers", Engine="Lightning", Src="bolt",
-            X=260 if big else 90, Y=30 if big else 10, Alpha=255, Mask=1,
+            X=350 if big else 40, Y=30 if big else 95, Alpha=255, Mask=1,
             MinPeriod=12, MaxPeriod=30, RandomMirror=1)
         add("the river flowing past the island", Src="waterani01",
             X=0, Y=560 if big else 440, Alpha=220)
@@ -378,10 +439,10 @@ def scenery(monument, layout):
         add("a banner raised on the keep", Engine="Flag", Src="flags",
             X=420 if big else 150, Y=160 if big else 60, Alpha=255, MinPeriod=25, MaxPeriod=50)
         add("a butterfly in front of the water clock", Src="butterfly",
-            X=570 if big else 236, Y=300 if big else 190, Alpha=230)
+            X=570 if big else 200, Y=300 if big else 200, Alpha=230)
         add("falling stars over the plain", Engine="Meteor", Src="fallingstar",
-            X=900 if big else 480, Y=100 if big else 60, Alpha=255, MinPeriod=10, MaxPeriod=24,
-            DX=150 if big else 90, DY=40 if big else 30)
+            X=350 if big else 55, Y=90 if big else 150, Alpha=255, MinPeriod=10, MaxPeriod=24,
+            DX=150 if big else 60, DY=40 if big else 50)
     return S
 
 
