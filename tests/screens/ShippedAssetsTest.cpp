@@ -1,5 +1,6 @@
 // The real game on the shipped data and the generated pictures, walked through every screen around
-// play at both layouts: no screen may ask for a picture, a sound or a text element that the data
+// play and the game screen of every monument at both layouts, from the first start to the
+// finished campaign: no screen may ask for a picture, a sound or a text element that the data
 // lacks. Each layout runs in a child process of its own (the form and its globals start once a run);
 // the child names every miss and exits non-zero when there is one.
 
@@ -10,7 +11,11 @@
 #include "config/UUtils.h"
 #include "game/IManager.h"
 #include "game/UManagerSetup.h"
+#include "game/UManager.h"
+#include "game/UPlayer.h"
 #include "render/USpritePool.h"
+#include "scene/UGWidget.h"
+#include "screens/UScreenDrawing.h"
 #include "shell/UVanteroForm.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +169,25 @@ std::set<std::string> ConfigChildren()
 	constexpr int KeyEscape = 0x1B;
 	constexpr int KeyRight = 0x27;
 	constexpr int KeyF2 = 0x71;
+	// A named player (slot 1, made when the walk has none) put on a monument and sublevel, with the
+	// trophies of the monuments before it.
+	const auto placePlayer = [&](IManager &m, int monument, int subLevel) {
+		if (m.CurrentPlayerIndex() <= 0) {
+			TPlayer &named = ProfileOf(m.GetPlayer(1));
+			named.Empty = false;
+			named.Name = u"walker";
+			m.SetPlayerIdx(1);
+		}
+		TPlayer &player = ProfileOf(m.CurrentPlayer());
+		player.Level = monument;
+		player.SubLevel = subLevel;
+		for (int built = 1; built <= 7; ++built)
+			player.Trophies[static_cast<size_t>(built - 1)] = built < monument ? 1 : 0;
+	};
+	const auto currentName = [&](IManager &m) {
+		TGWidget *const current = m.GetCurrentWidget();
+		return current ? current->GetTypeName() : std::string("none");
+	};
 
 	step("first start and name entry", [&](IManager &) {
 		frames(120);
@@ -205,6 +229,73 @@ std::set<std::string> ConfigChildren()
 		frames(60);
 		key(KeyEscape);
 		frames(30);
+	});
+	// Every monument's first sublevel: its intro parchment, play, and a win with its parchment.
+	for (int monument = 1; monument <= 7; ++monument)
+		step("game screen, monument " + std::to_string(monument), [&](IManager &m) {
+			placePlayer(m, monument, 1);
+			m.ContinueCampaign();
+			frames(120);
+			key(KeyEnter);
+			frames(60);
+			m.WinSubLevel();
+			frames(150);
+		});
+	step("game screen, roll menu and help from the game", [&](IManager &m) {
+		placePlayer(m, 1, 2);
+		m.ContinueCampaign();
+		frames(120);
+		key(KeyEnter);
+		frames(60);
+		m.PauseGame(true);
+		frames(60);
+		m.ShowHelp(true);
+		frames(150);
+		key(KeyEscape);
+		frames(60);
+		m.PauseGame(true);
+		frames(60);
+	});
+	step("game screen, every life lost to the high scores", [&](IManager &m) {
+		placePlayer(m, 2, 3);
+		m.ContinueCampaign();
+		frames(120);
+		key(KeyEnter);
+		frames(60);
+		for (int life = 0; life < 8 && m.GetCurrentWidget() != static_cast<TGWidget *>(dynamic_cast<TManager &>(m).HighScoresWidget()); ++life) {
+			m.LoseSubLevel();
+			frames(200);
+			key(KeyEnter);
+			frames(150);
+		}
+		if (m.GetCurrentWidget() != static_cast<TGWidget *>(dynamic_cast<TManager &>(m).HighScoresWidget()))
+			NoteMiss("no high scores after every life was lost: " + currentName(m));
+		frames(100);
+	});
+	step("free play", [&](IManager &m) {
+		m.StartFreePlay(3);
+		frames(120);
+		key(KeyEnter);
+		frames(60);
+		m.WinSubLevel();
+		frames(200);
+		key(KeyEnter);
+		frames(150);
+	});
+	step("the last sublevel to the finished campaign", [&](IManager &m) {
+		placePlayer(m, 7, 7);
+		m.ContinueCampaign();
+		frames(120);
+		key(KeyEnter);
+		frames(60);
+		m.WinSubLevel();
+		frames(200);
+		key(KeyEnter);
+		frames(600);
+		key(KeyEscape);
+		frames(300);
+		if (m.GetCurrentWidget() != static_cast<TGWidget *>(dynamic_cast<TManager &>(m).CongratulationsWidget()))
+			NoteMiss("no congratulations after the last monument: " + currentName(m));
 	});
 	struct TMapCase {
 		const char *Name;
@@ -252,6 +343,12 @@ std::set<std::string> ConfigChildren()
 		const std::string wanted = miss.substr(quote + 1, end - quote - 1);
 		if (miss.rfind("picture ", 0) == 0 && wanted.size() > 2 && wanted.compare(wanted.size() - 2, 2, "01") == 0
 			&& SpritePool->FindSequence(wanted.substr(0, wanted.size() - 2)) != nullptr)
+			continue;
+		// The board asks for every tile letter "field<a..z>" of a monument to find the highest one
+		// that exists; only a missing "fielda" means the monument lacks its tiles.
+		const size_t tile = wanted.rfind("field");
+		if (miss.rfind("picture ", 0) == 0 && tile != std::string::npos && tile + 6 == wanted.size()
+			&& wanted.back() > 'a' && wanted.back() <= 'z')
 			continue;
 		reported.insert(miss);
 	}
