@@ -56,20 +56,23 @@ void CheckPad(const TShotCommand &command)
 std::vector<TShotCommand> ParseShotScript(const std::string &text)
 {
 	std::vector<TShotCommand> commands;
-	std::string normalised = text;
-	for (char &c : normalised)
-		if (c == ';')
-			c = '\n';
-	std::istringstream lines(normalised);
-	std::string line;
+	std::istringstream lines(text);
+	std::string wholeLine;
 	int number = 0;
-	while (std::getline(lines, line)) {
+	std::vector<std::pair<std::string, int>> pieces;
+	// A comment runs to the end of its line, ';' included; the commands of a line share its number.
+	while (std::getline(lines, wholeLine)) {
 		++number;
-		if (const size_t hash = line.find('#'); hash != std::string::npos)
-			line.erase(hash);
+		if (const size_t hash = wholeLine.find('#'); hash != std::string::npos)
+			wholeLine.erase(hash);
+		std::istringstream parts(wholeLine);
+		for (std::string piece; std::getline(parts, piece, ';');)
+			pieces.emplace_back(piece, number);
+	}
+	for (const auto &[line, lineNumber] : pieces) {
 		std::istringstream words(line);
 		TShotCommand command;
-		command.Line = number;
+		command.Line = lineNumber;
 		if (!(words >> command.Verb))
 			continue;
 		for (std::string word; words >> word;)
