@@ -13,6 +13,7 @@
 #include "play/UField.h"
 #include "play/UFieldElement.h"
 #include "play/UGameScreen.h"
+#include "platform/PSystem.h"
 #include "render/UD3DDevice.h"
 #include "scene/UGButton.h"
 #include "scene/UGRollMenu.h"
@@ -210,13 +211,26 @@ void TSoakDriver::Progress(const std::string &Line) const
 
 // --- The soak ---
 
+bool TSoakDriver::OutOfBudget() const
+{
+	if (platform::TerminationRequested())
+		return true;
+	if (Options.MaxAttempts > 0 && Counts.Attempts >= Options.MaxAttempts)
+		return true;
+	return Options.MaxMinutes > 0
+		&& std::chrono::steady_clock::now() - Started > std::chrono::duration<double>(60.0 * Options.MaxMinutes);
+}
+
 bool TSoakDriver::Run()
 {
-	const auto started = std::chrono::steady_clock::now();
+	Started = std::chrono::steady_clock::now();
 	bool ok = PassTheLoadingScreen();
 	int freePlayPass = -1;
-	while (ok && Manager().CurrentPlayer().Pass < Options.Passes
-		&& (Options.MaxAttempts == 0 || Counts.Attempts < Options.MaxAttempts)) {
+	while (ok && Manager().CurrentPlayer().Pass < Options.Passes) {
+		if (OutOfBudget()) {
+			Counts.CutShort = true;
+			break;
+		}
 		const TPlayer &player = Manager().CurrentPlayer();
 		// Once a pass, when at least two monuments stand: one of them in free play.
 		if (freePlayPass < player.Pass && (player.Level >= 3 || player.Pass > 0)) {
@@ -236,7 +250,7 @@ bool TSoakDriver::Run()
 		ok = NavigateToGame(false, 0);
 	Counts.Passes = Form.GetManager() ? Manager().CurrentPlayer().Pass : 0;
 	Counts.DrawnFrames = Backend ? Backend->DrawnScenes() : 0;
-	Counts.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+	Counts.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count();
 	return ok;
 }
 
@@ -364,6 +378,8 @@ bool TSoakDriver::PlayGame(int FreePlaySublevels)
 				return Fail("the game screen was not left after its last parchment");
 			break;
 		}
+		if (OutOfBudget())
+			return true;
 		if (game->FreePlay && played >= FreePlaySublevels)
 			return LeaveThroughRollMenu(*game);
 		const TPlayer &player = Manager().CurrentPlayer();

@@ -8,6 +8,7 @@
 
 #include "play/UBoardBot.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ struct TSoakOptions {
 	int Passes = 3;
 	// Stops after this many attempts (0: no limit), for a short run.
 	int MaxAttempts = 0;
+	// Stops at the end of the attempt during which this many minutes of wall time have passed (0: no limit).
+	double MaxMinutes = 0;
 	double Step = 0.02;
 	// Every Nth frame is drawn (the others are made but not rasterised); 1 draws every frame.
 	int DrawEvery = 10;
@@ -52,6 +55,8 @@ struct TSoakFigures {
 	int Monuments = 0;
 	int Congratulations = 0;
 	int Passes = 0;
+	// The run was cut short by --attempts, --minutes or a termination signal.
+	bool CutShort = false;
 	long long Frames = 0;
 	long long DrawnFrames = 0;
 	double GameSeconds = 0;
@@ -98,6 +103,8 @@ private:
 	bool LeaveThroughRollMenu(TGameScreen &Game);
 	// Whether the bot gives this campaign attempt up (lives lost, game overs on purpose).
 	bool ShouldGiveUp(int Pass, int Monument, int SubLevel) const;
+	// Whether the run should stop early (a limit reached, or SIGTERM/SIGINT).
+	bool OutOfBudget() const;
 	// Frames until the predicate holds, at most Seconds of game time; false on time out.
 	template <typename P> bool RunUntil(P Predicate, double Seconds);
 	bool Fail(const std::string &What);
@@ -112,6 +119,8 @@ private:
 	std::string Failure;
 	// Attempts given up so far at each place of the plan (-1: that place's game is over).
 	std::vector<int> GivenUpAt;
+	// When the run started.
+	std::chrono::steady_clock::time_point Started;
 	// The backend in front of the game's, once loading is over (owned by the render device).
 	TSkippingBackend *Backend = nullptr;
 };

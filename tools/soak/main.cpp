@@ -13,6 +13,7 @@
 #include "game/UPlayer.h"
 #include "game/UPlayerData.h"
 #include "game/UPlayerStore.h"
+#include "platform/PSystem.h"
 #include "shell/UVanteroForm.h"
 
 #include <pugixml.hpp>
@@ -37,6 +38,8 @@ void PrintHelp()
 				 "  --profile NAME    the bot's pace: fast (default) or casual\n"
 				 "  --passes N        passes of the campaign (default 3)\n"
 				 "  --attempts N      stop after N attempts (a short run; default: no limit)\n"
+				 "  --minutes M       stop after the attempt during which M minutes of wall time passed\n"
+				 "                    (SIGTERM and SIGINT stop the same way)\n"
 				 "  --step SECONDS    frame time of every frame (default 0.02)\n"
 				 "  --draw-every N   rasterise every Nth frame only (default 10; 1: every frame)\n"
 				 "  --home DIR        settings, cache and store under DIR (default: a new temporary folder,\n"
@@ -96,6 +99,8 @@ int main(int argc, char **argv)
 			options.Step = std::atof(next().c_str());
 		else if (arg == "--attempts")
 			options.MaxAttempts = std::atoi(next().c_str());
+		else if (arg == "--minutes")
+			options.MaxMinutes = std::atof(next().c_str());
 		else if (arg == "--draw-every")
 			options.DrawEvery = std::atoi(next().c_str());
 		else if (arg == "--home")
@@ -144,6 +149,8 @@ int main(int argc, char **argv)
 	}
 	std::filesystem::current_path(gamePath);
 
+	// SIGTERM and SIGINT end the run after the current attempt, through the normal close.
+	platform::InstallTerminationHandlers();
 	bool ok = false;
 	soak::TSoakFigures figures;
 	std::string failure;
@@ -167,7 +174,7 @@ int main(int argc, char **argv)
 	}
 
 	std::cout << std::fixed << std::setprecision(1) << "soak: profile " << options.Profile.Name << ", "
-			  << figures.Passes << " of " << options.Passes << " passes\n"
+			  << figures.Passes << " of " << options.Passes << " passes" << (figures.CutShort ? " (cut short)" : "") << "\n"
 			  << "  attempts " << figures.Attempts << " (free play " << figures.FreePlayAttempts << "), wins "
 			  << figures.Wins << ", losses " << figures.Losses << " (given up " << figures.GivenUp << "), game overs "
 			  << figures.GameOvers << "\n"
