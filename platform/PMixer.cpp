@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -55,12 +56,16 @@ constexpr int StreamChunkBytes = 4096;
 std::atomic<size_t> SampleBytes{0};
 std::atomic<int> StreamInstances{0};
 
-// The file of every streamed track's handle.
+// The file of every streamed track's handle. Samples may be freed during the program's exit, by
+// owners destroyed after every function-local static (the global sound engine): the table is built
+// in place once and never destroyed, so a late free still finds it.
 std::mutex StreamLock;
 std::map<const Mix_Chunk *, std::string> &StreamFiles()
 {
-	static std::map<const Mix_Chunk *, std::string> files;
-	return files;
+	using TTable = std::map<const Mix_Chunk *, std::string>;
+	alignas(TTable) static unsigned char storage[sizeof(TTable)];
+	static TTable *const files = std::construct_at(reinterpret_cast<TTable *>(storage));
+	return *files;
 }
 
 std::optional<std::string> StreamFile(const Mix_Chunk *chunk)

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,25 @@ TEST(MusicStream, FilesThatAreNotVorbisDoNotStream)
 	EXPECT_FALSE(platform::MixerOpenStream(file.string()));
 	EXPECT_EQ(platform::TMixerStreamDecoder::Open(file.string(), 44100, AUDIO_S16LSB, 2), nullptr);
 	EXPECT_FALSE(platform::MixerOpenStream((folder.Root / "missing.ogg").string()));
+}
+
+// Owned at namespace scope, like the global sound engine's samples: destroyed during the exit after
+// every function-local static of the mixer.
+platform::TMixerSample TrackFreedAtExit;
+
+// A streamed track freed during the program's exit, after the mixer's own tables would have gone,
+// ends the program cleanly (the sanitizer build reports any touch of freed memory).
+TEST(MusicStreamDeathTest, ATrackFreedDuringTheExitEndsCleanly)
+{
+	TempFolder folder;
+	const fs::path file = folder.Root / "late.ogg";
+	WriteOgg(file, 4410);
+	EXPECT_EXIT(
+		{
+			TrackFreedAtExit = platform::MixerOpenStream(file.string());
+			std::exit(TrackFreedAtExit && platform::MixerIsStream(TrackFreedAtExit.get()) ? 0 : 3);
+		},
+		::testing::ExitedWithCode(0), "");
 }
 
 class MusicEngineTest : public ::testing::Test {
