@@ -46,8 +46,9 @@ GROUPS.append(("Board, conveyor and building site (read once after loading)", [
     ("LifeY", 476, 610),
     ("TimeLineX", 228, 562),
     ("TimeLineY", 130, 250),
-    ("ParchX", 120, 310),
-    ("ParchY", 20, 30),
+    # The lowered parchment hides the whole board (a paused game shows no gem).
+    ("ParchX", 240, 615),
+    ("ParchY", 10, 20),
     ("ParchYOut", -600, -720),
     ("ParchPercentX", 420, 470),
 ]))
@@ -114,8 +115,9 @@ GROUPS.append(("Figures walking in and out of the site", [
 ]))
 
 GROUPS.append(("Trophy at the end of a monument (also where its flight starts on the map)", [
-    ("GameBigTrophyBigX", 400, 640),
-    ("GameBigTrophyBigY", 300, 360),
+    # The trophy of a completed monument grows over the middle of the lowered parchment.
+    ("GameBigTrophyBigX", 520, 945),
+    ("GameBigTrophyBigY", 290, 350),
 ]))
 
 GROUPS.append(("Loading screen", [
