@@ -50,7 +50,7 @@ int TGRegistry::ReadInteger(std::string_view name, int defaultValue) const
 void TGRegistry::WriteInteger(std::string_view name, int value)
 {
 	if (!Store->SetInteger(name, value))
-		RaiseGameError("TGRegistry.WriteInteger failed (" + std::string(name) + ")");
+		RaiseGameError("TGRegistry.WriteInteger failed (" + std::string(name) + "): " + Store->LastFailure());
 }
 
 std::vector<uint8_t> TGRegistry::ReadBinary(std::string_view name) const
@@ -61,7 +61,7 @@ std::vector<uint8_t> TGRegistry::ReadBinary(std::string_view name) const
 void TGRegistry::WriteBinary(std::string_view name, const std::vector<uint8_t> &bytes)
 {
 	if (!Store->SetBytes(name, bytes))
-		RaiseGameError("TGRegistry.WriteBinary failed (" + std::string(name) + ")");
+		RaiseGameError("TGRegistry.WriteBinary failed (" + std::string(name) + "): " + Store->LastFailure());
 }
 
 bool TGRegistry::ValueExists(std::string_view name) const

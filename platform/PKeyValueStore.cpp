@@ -352,15 +352,26 @@ bool WriteAll(int handle, const std::string &text)
 	return true;
 }
 
-// Replaces the store file with the values (call with the store lock held).
-bool Save(const std::string &path, const TValues &values, int folderHandle)
+// Replaces the store file with the values (call with the store lock held); false (and Reason)
+// when it could not, the file then being as it was.
+bool Save(const std::string &path, const TValues &values, int folderHandle, std::string &reason)
 {
 	const std::string temporary = path + ".tmp";
 	const int handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-	if (handle < 0)
+	if (handle < 0) {
+		reason = "\"" + temporary + "\" cannot be created: " + ErrorText(errno);
 		return false;
-	const bool written = WriteAll(handle, Serialise(values)) && ::fsync(handle) == 0;
+	}
+	bool written = WriteAll(handle, Serialise(values));
+	if (!written)
+		reason = "\"" + temporary + "\" cannot be written: " + ErrorText(errno ? errno : EIO);
+	else if (::fsync(handle) != 0) {
+		written = false;
+		reason = "\"" + temporary + "\" cannot be flushed to disk: " + ErrorText(errno);
+	}
 	const bool closed = ::close(handle) == 0;
+	if (written && !closed)
+		reason = "\"" + temporary + "\" cannot be written: " + ErrorText(errno);
 	if (!written || !closed) {
 		::unlink(temporary.c_str());
 		return false;
@@ -368,6 +379,7 @@ bool Save(const std::string &path, const TValues &values, int folderHandle)
 	if (CommitHook())
 		CommitHook()();
 	if (::rename(temporary.c_str(), path.c_str()) != 0) {
+		reason = "\"" + temporary + "\" cannot replace the store file: " + ErrorText(errno);
 		::unlink(temporary.c_str());
 		return false;
 	}
@@ -391,14 +403,16 @@ std::optional<T> Lookup(const std::string &path, std::string_view name)
 	return std::nullopt;
 }
 
-bool Store(const std::string &path, std::string_view name, TValue value)
+bool Store(const std::string &path, std::string_view name, TValue value, std::string &reason)
 {
 	const TStoreLock lock(path);
-	auto values = Load(path);
-	if (!values)
+	auto values = Load(path, reason);
+	if (!values) {
+		reason = "\"" + path + "\": " + reason;
 		return false;
+	}
 	(*values)[std::string(name)] = std::move(value);
-	return Save(path, *values, lock.Folder());
+	return Save(path, *values, lock.Folder(), reason);
 }
 
 } // namespace
@@ -446,12 +460,12 @@ bool TKeyValueStore::Contains(std::string_view name) const
 
 bool TKeyValueStore::SetInteger(std::string_view name, int32_t value)
 {
-	return Store(FilePath, name, value);
+	return Store(FilePath, name, value, FLastFailure);
 }
 
 bool TKeyValueStore::SetBytes(std::string_view name, const std::vector<uint8_t> &bytes)
 {
-	return Store(FilePath, name, bytes);
+	return Store(FilePath, name, bytes, FLastFailure);
 }
 
 std::optional<std::string> WriteNewNumberedFile(const std::string &stem, const std::string &suffix,

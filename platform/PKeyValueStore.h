@@ -50,6 +50,8 @@ public:
 
 	// The store file.
 	const std::string &Path() const { return FilePath; }
+	// Why the last SetInteger or SetBytes that failed did, for a person to act on ("... No space left on device").
+	const std::string &LastFailure() const { return FLastFailure; }
 
 private:
 	// Only Open makes stores.
@@ -64,6 +66,7 @@ private:
 
 	// Where the values live.
 	std::string FilePath;
+	std::string FLastFailure;
 };
 
 // Writes the bytes, flushed to disk, into a new file "<stem>.<n><suffix>" with the smallest n from 1

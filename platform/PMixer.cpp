@@ -293,11 +293,13 @@ TMixerSample MixerLoadSample(const std::string &path)
 {
 	SDL_RWops *file = SDL_RWFromFile(path.c_str(), "rb");
 	if (!file) {
+		SDL_Log("The sound file \"%s\" cannot be opened (%s); that sound stays silent", path.c_str(), SDL_GetError());
 		Fail(meFileOpen);
 		return nullptr;
 	}
 	Mix_Chunk *chunk = Mix_LoadWAV_RW(file, 1);
 	if (!chunk) {
+		SDL_Log("The sound file \"%s\" cannot be played (%s); that sound stays silent", path.c_str(), Mix_GetError());
 		Fail(meFileFormat);
 		return nullptr;
 	}

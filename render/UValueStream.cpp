@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -96,9 +97,22 @@ size_t TMemorySource::Read(uint8_t *data, size_t size)
 
 // --- Zlib file sink ---
 
+namespace {
+
+// ": " and what the system said of the last failed call (a full disk, a read-only folder), or nothing.
+std::string SystemReason()
+{
+	return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
+}
+
+} // namespace
+
 struct TZlibFileSink::TState {
 	z_stream Stream{};
+	std::string Path;
 	std::ofstream File;
+	// What the system said when writing first failed (0: no failure).
+	int WriteError = 0;
 	std::vector<uint8_t> Out = std::vector<uint8_t>(ZlibChunk);
 	bool Open = false;
 	bool Finished = false;
@@ -106,9 +120,11 @@ struct TZlibFileSink::TState {
 
 TZlibFileSink::TZlibFileSink(const std::string &path, int level) : FState(std::make_unique<TState>())
 {
+	FState->Path = path;
+	errno = 0;
 	FState->File.open(path, std::ios::binary | std::ios::trunc);
 	if (!FState->File)
-		RaiseGameError("Cannot create file \"" + path + "\"");
+		RaiseGameError("Cannot create file \"" + path + "\"" + SystemReason());
 	if (deflateInit(&FState->Stream, level) != Z_OK)
 		RaiseGameError("Cannot create file \"" + path + "\"");
 	FState->Open = true;
@@ -131,7 +147,10 @@ void TZlibFileSink::Pump(int flush)
 		if (result == Z_STREAM_ERROR)
 			RaiseGameError("Compression error");
 		const size_t produced = FState->Out.size() - s.avail_out;
+		errno = 0;
 		FState->File.write(reinterpret_cast<const char *>(FState->Out.data()), static_cast<std::streamsize>(produced));
+		if (FState->File.fail() && FState->WriteError == 0)
+			FState->WriteError = errno != 0 ? errno : EIO;
 	} while (s.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
 }
 
@@ -156,9 +175,12 @@ void TZlibFileSink::Finish()
 	FState->Stream.avail_in = 0;
 	Pump(Z_FINISH);
 	FState->Finished = true;
+	errno = 0;
 	FState->File.close();
+	if (FState->WriteError != 0)
+		errno = FState->WriteError;
 	if (FState->File.fail())
-		RaiseGameError("Error writing compressed file");
+		RaiseGameError("Error writing compressed file \"" + FState->Path + "\"" + SystemReason());
 }
 
 // --- Zlib source ---

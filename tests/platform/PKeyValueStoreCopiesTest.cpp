@@ -1,11 +1,16 @@
 // No copy of a damaged store file or player value is ever replaced, and a store that cannot be
-// opened says which file and why.
+// opened or written says which file and why.
 
 #include "platform/PKeyValueStore.h"
 
 #include "../config/LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <functional>
 
 using namespace vantero;
 using namespace vantero::platform;
@@ -69,5 +74,46 @@ TEST(StoreCopies, OpenSaysWhichFileAndWhy)
 		std::string reason;
 		EXPECT_FALSE(TKeyValueStore::Open(c.Path, reason));
 		EXPECT_NE(reason.find(c.Reason), std::string::npos) << reason;
+	}
+}
+
+TEST(StoreCopies, FailedWriteSaysWhyAndKeepsTheFile)
+{
+	struct TCase {
+		const char *Name;
+		std::function<void(const std::string &file)> Break; // makes the next write fail
+		const char *Reason;
+	};
+	const TCase cases[] = {
+		{"the temporary name is taken by a folder",
+			[](const std::string &file) { fs::create_directories(file + ".tmp"); }, "Is a directory"},
+		// Stands in for a full disk: the file may not grow past a few bytes.
+		{"the file may not grow",
+			[](const std::string &) {
+				std::signal(SIGXFSZ, SIG_IGN);
+				const rlimit limit{16, RLIM_INFINITY};
+				setrlimit(RLIMIT_FSIZE, &limit);
+			},
+			"File too large"},
+	};
+	for (const TCase &c : cases) {
+		SCOPED_TRACE(c.Name);
+		const TTempFolder temp;
+		const std::string file = temp / "cfg/test.store";
+		auto store = TKeyValueStore::Open(file);
+		ASSERT_TRUE(store);
+		ASSERT_TRUE(store->SetInteger("Kept", 1));
+		const std::string before = ReadTextFile(file);
+		rlimit saved{};
+		getrlimit(RLIMIT_FSIZE, &saved);
+		c.Break(file);
+		const bool written = store->SetBytes("Lost", std::vector<uint8_t>(64, 7));
+		setrlimit(RLIMIT_FSIZE, &saved);
+		std::signal(SIGXFSZ, SIG_DFL);
+		EXPECT_FALSE(written);
+		EXPECT_NE(store->LastFailure().find(file + ".tmp"), std::string::npos) << store->LastFailure();
+		EXPECT_NE(store->LastFailure().find(c.Reason), std::string::npos) << store->LastFailure();
+		EXPECT_EQ(ReadTextFile(file), before);
+		EXPECT_EQ(store->Integer("Kept"), 1);
 	}
 }
