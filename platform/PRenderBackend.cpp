@@ -1,5 +1,7 @@
 #include "platform/PRenderBackend.h"
 
+#include "platform/PMemoryReport.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -81,6 +83,9 @@ uint32_t ArgbToTexel(TTextureFormat format, uint32_t c)
 namespace {
 
 std::atomic<size_t> CopyBytes{0};
+// Textures alive and their texels at their own formats.
+std::atomic<size_t> LiveTextures{0};
+std::atomic<size_t> LiveTexelBytes{0};
 
 // An A8R8G8B8 texel row is the ARGB words themselves.
 static_assert(std::endian::native == std::endian::little);
@@ -93,16 +98,30 @@ TBackendTexture::TBackendTexture(TTextureFormat format, TTexturePool pool)
 	: FFormat(format), FPool(pool), FPitch(Size * BytesPerTexel(format))
 {
 	SetCopy(std::vector<uint32_t>(TexelCount, TexelToArgb(format, 0)));
+	++LiveTextures;
+	LiveTexelBytes += static_cast<size_t>(FPitch) * Size;
 }
 
 TBackendTexture::~TBackendTexture()
 {
+	--LiveTextures;
+	LiveTexelBytes -= static_cast<size_t>(FPitch) * Size;
 	CopyBytes -= FArgb.size() * sizeof(uint32_t) + FLockRows.size();
 }
 
 size_t TBackendTexture::CpuCopyBytes()
 {
 	return CopyBytes.load();
+}
+
+size_t LiveTextureCount()
+{
+	return LiveTextures.load();
+}
+
+size_t LiveTextureBytes()
+{
+	return LiveTexelBytes.load();
 }
 
 void TBackendTexture::SetCopy(std::vector<uint32_t> copy) const

@@ -1,5 +1,7 @@
 #include "platform/PSystem.h"
 
+#include "platform/PMemoryReport.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -97,6 +99,7 @@ void InstallTerminationHandlers()
 	sigaction(SIGINT, &action, nullptr);
 	// The end of a terminal's session.
 	sigaction(SIGHUP, &action, nullptr);
+	InstallMemoryReportHandler();
 }
 
 bool TerminationRequested()

@@ -5,15 +5,18 @@
 #include "config/UConfigKeys.h"
 #include "config/UUtils.h"
 #include "game/IManager.h"
+#include "platform/PMemoryReport.h"
 #include "platform/PSystem.h"
 #include "render/UD3DDevice.h"
 #include "render/UFont.h"
 #include "render/USpritePool.h"
 #include "scene/UFader.h"
 #include "scene/UGButton.h"
+#include "shell/UMemoryReport.h"
 #include "text/UTextConvert.h"
 
 #include <cmath>
+#include <cstdio>
 #include <exception>
 
 namespace vantero {
@@ -31,6 +34,12 @@ void TVanteroForm::GameTimerTimer()
 	CheckLoadingThread();
 	if (ErrorRaised)
 		return;
+	if (platform::TakeMemoryReportRequest()) {
+		const std::string report = MemoryReport({{"game", GamePool.get()}, {"loading", LoadingPool.get()},
+			{"cursor", CursorPool.get()}, {"border", BorderPool.get()}});
+		std::fputs(report.c_str(), stderr);
+		std::fflush(stderr);
+	}
 	if (AppActive && MainWindow->IsMinimized())
 		AppDeactivate();
 	if (!AppActive && WindowFocused && !MainWindow->IsMinimized() && MainWindow->IsVisible()) {

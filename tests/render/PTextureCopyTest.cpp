@@ -5,6 +5,7 @@
 #include "RenderTestKit.h"
 
 #include "platform/PGLBackend.h"
+#include "platform/PMemoryReport.h"
 
 #include <cstring>
 
@@ -61,8 +62,13 @@ TEST(TextureCopy, SoftwareTexturesHoldOneArgbCopyInEveryFormat)
 	for (const TTextureFormat format : {TTextureFormat::A8R8G8B8, TTextureFormat::X8R8G8B8, TTextureFormat::R5G6B5,
 			 TTextureFormat::A1R5G5B5, TTextureFormat::A4R4G4B4}) {
 		const size_t before = TBackendTexture::CpuCopyBytes();
+		const size_t texturesBefore = platform::LiveTextureCount();
+		const size_t texelsBefore = platform::LiveTextureBytes();
 		auto texture = backend->CreateTexture(format, TTexturePool::Managed);
 		EXPECT_EQ(TBackendTexture::CpuCopyBytes() - before, CopyBytes);
+		// The memory report counts the texels at the texture's own format.
+		EXPECT_EQ(platform::LiveTextureCount() - texturesBefore, 1u);
+		EXPECT_EQ(platform::LiveTextureBytes() - texelsBefore, 256u * 256u * platform::BytesPerTexel(format));
 		// A 16-bit format gets rows of its own only while locked.
 		texture->Lock();
 		EXPECT_EQ(TBackendTexture::CpuCopyBytes() - before, CopyBytes + (platform::BytesPerTexel(format) == 2 ? CopyBytes / 2 : 0));
@@ -72,6 +78,8 @@ TEST(TextureCopy, SoftwareTexturesHoldOneArgbCopyInEveryFormat)
 		ExpectPattern(*texture);
 		texture.reset();
 		EXPECT_EQ(TBackendTexture::CpuCopyBytes(), before);
+		EXPECT_EQ(platform::LiveTextureCount(), texturesBefore);
+		EXPECT_EQ(platform::LiveTextureBytes(), texelsBefore);
 	}
 }
 
