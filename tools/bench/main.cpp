@@ -3,7 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+namespace vantero {
+// bench_gamescreen.cpp: the run of one layout in a child process of the bench.
+int RunGameScreenBenchChild(const std::string &layout);
+} // namespace vantero
 
 int main(int argc, char **argv)
 {
@@ -14,6 +21,8 @@ int main(int argc, char **argv)
 						"The GL benchmarks need a display (for example under xvfb-run) and are skipped without one.\n");
 			return 0;
 		}
+	if (const char *layout = std::getenv("VANTERO_BENCH_GAMESCREEN"))
+		return vantero::RunGameScreenBenchChild(layout);
 	benchmark::Initialize(&argc, argv);
 	if (benchmark::ReportUnrecognizedArguments(argc, argv))
 		return 1;
