@@ -48,7 +48,7 @@ GROUPS.append(("Board, conveyor and building site (read once after loading)", [
     ("TimeLineY", 130, 250),
     # The lowered parchment hides the whole board (a paused game shows no gem).
     ("ParchX", 240, 615),
-    ("ParchY", 10, 20),
+    ("ParchY", 8, 16),
     ("ParchYOut", -600, -720),
     ("ParchPercentX", 420, 470),
 ]))
