@@ -24,6 +24,7 @@
 #include "text/UTextConvert.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <thread>
@@ -249,7 +250,8 @@ void TVanteroForm::LoadResources()
 		RebuildBundleCache();
 		FirstRunDuration = LoadingElapsed.load();
 	}
-	// 2: the game's pool from the cached bundles.
+	// 2: the game's pool from the cached bundles. A damaged bundle (the pool deletes it) is not the
+	// player's fault: the cache is rebuilt from the graphics folders, once, and loading goes on.
 	GamePool = std::make_unique<TSpritePool>(false);
 	const std::string packs[] = {
 		"base",
@@ -257,10 +259,26 @@ void TVanteroForm::LoadResources()
 		FlattenPath(LanguageFolder + "/" + ResolutionTag),
 		FlattenPath("base/" + ResolutionTag + "/"),
 	};
-	for (const std::string &packId : packs) {
-		if (stopped())
-			return;
-		GamePool->LoadBundle(packId, false);
+	for (bool rebuilt = FirstRun;;) {
+		try {
+			for (const std::string &packId : packs) {
+				if (stopped())
+					return;
+				GamePool->LoadBundle(packId, false);
+			}
+			break;
+		} catch (const EGameError &error) {
+			if (rebuilt || stopped())
+				throw;
+			std::fprintf(stderr, "The graphics cache in \"%s\" is damaged (%s); it is being rebuilt.\n",
+				CacheFolder().c_str(), error.what());
+			GamePool->Clear();
+			ErrorRaised = false;
+			const double before = LoadingElapsed.load();
+			RebuildBundleCache();
+			FirstRunDuration = FirstRunDuration.load() + LoadingElapsed.load() - before;
+			rebuilt = true;
+		}
 	}
 	SpritePool = GamePool.get();
 	// 3-5
