@@ -484,6 +484,9 @@ void TSoftwareBackend::DrawPoints(const TColorVertex *points, int count)
 
 std::unique_ptr<IRenderBackend> CreateSoftwareBackend(TWindowHandle window, const TPresentParams &params)
 {
+	// The window's surface is a plain framebuffer: SDL would otherwise back it with an OpenGL
+	// texture, loading the system's GL driver (tens of megabytes) for a copy per frame.
+	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 	auto backend = std::make_unique<TSoftwareBackend>(window);
 	if (!backend->Create(params))
 		return nullptr;

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 namespace vantero::platform {
 
@@ -100,8 +102,12 @@ void TPlatformWindow::Create(const std::string &caption, int clientWidth, int cl
 		OwnsVideo = true;
 	}
 	const Uint32 flags = SDL_WINDOW_HIDDEN;
+	// An OpenGL window loads the system's GL driver (with a software rasteriser, tens of megabytes
+	// of code); the software renderer draws without it.
+	const char *renderer = std::getenv("VANTERO_RENDERER");
+	const bool software = renderer && std::string_view(renderer) == "software";
 	Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth, clientHeight,
-		flags | SDL_WINDOW_OPENGL);
+		flags | (software ? 0 : SDL_WINDOW_OPENGL));
 	if (!Window)
 		Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
 			clientHeight, flags);
