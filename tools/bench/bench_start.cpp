@@ -1,7 +1,8 @@
 // Start-up of the real program: the staged game started headless (SDL dummy drivers, software
 // renderer, a 1280x720 desktop) in a fresh home, timed from launch until it has stored "LoadingTime"
 // (the end of loading), cold (empty cache: the bundles are rebuilt first) and warm. Counters: the
-// loading time the game recorded itself and the peak resident memory at the end of loading. Beside
+// loading time the game recorded itself, the game's CPU time until then and the peak resident
+// memory at the end of loading. Beside
 // them, plain zlib inflation of the same start-up bundles, the floor the warm loading is judged by.
 // The game folder is $VANTERO_GAME (default: "game" under the current folder, i.e. run from build/).
 
@@ -74,10 +75,31 @@ long PeakResidentKb(pid_t pid)
 	return -1;
 }
 
+// CPU seconds (user and system, all threads) the process has used so far; -1 when unknown.
+double CpuSeconds(pid_t pid)
+{
+	const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+	const size_t name = stat.rfind(')');
+	if (name == std::string::npos)
+		return -1;
+	std::istringstream fields(stat.substr(name + 2));
+	std::string field;
+	unsigned long long user = 0, system = 0;
+	// After the name: state is field 3; utime and stime are fields 14 and 15.
+	for (int i = 3; i <= 15 && fields >> field; ++i) {
+		if (i == 14)
+			user = std::stoull(field);
+		if (i == 15)
+			system = std::stoull(field);
+	}
+	return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 struct TStartRun {
 	double Seconds = 0;     // launch to "LoadingTime" stored
 	long LoadingTimeMs = -1; // what the game recorded
 	long PeakKb = -1;
+	double CpuSeconds = -1; // the game's CPU time until then: on a busy machine, less noisy than the wall time
 };
 
 // Starts the game in home and waits (at most five minutes) for the end of its loading; then ends it.
@@ -109,6 +131,7 @@ TStartRun RunGame(const fs::path &home)
 			run.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
 			run.LoadingTimeMs = loading;
 			run.PeakKb = PeakResidentKb(pid);
+			run.CpuSeconds = CpuSeconds(pid);
 			break;
 		}
 		int status = 0;
@@ -138,6 +161,7 @@ void Report(benchmark::State &state, const TStartRun &run)
 	state.SetIterationTime(run.Seconds);
 	state.counters["LoadingTime_ms"] = static_cast<double>(run.LoadingTimeMs);
 	state.counters["peak_MB"] = static_cast<double>(run.PeakKb) / 1024.0;
+	state.counters["game_cpu_s"] = run.CpuSeconds;
 }
 
 // The home of the warm runs, built by one cold start (made once per bench run).
