@@ -11,9 +11,12 @@ a play not won within the raised limit as 9999.
 
 Tune on some seeds, judge on others: judge_levels.py reads a file written with other seeds.
 
-Usage: measure_screen.py BOT PROFILE SEEDS OUT [--pass P] [--step S] [--data DIR]
+Usage: measure_screen.py BOT PROFILE SEEDS OUT [--pass P] [--level L] [--step S] [--data DIR]
    e.g. measure_screen.py build/tools/bot/bot casual 1-20 tools/leveldesign/screen_times.py
-Run it under nice on one core: a full run of 147 sublevels and 20 seeds takes tens of minutes.
+       measure_screen.py --log LOG ... PROFILE STEP OUT   the table of bot outputs saved in files
+       measure_screen.py --merge IN ... OUT       one table of several files of the same profile
+The bot's output also goes line by line to OUT.log, so a long run cut short keeps what it played.
+Run it under nice on one core: a full run of 147 sublevels and 20 seeds takes hours.
 """
 import os
 import re
@@ -51,6 +54,29 @@ def load(path):
     return scope["SCREEN_SECONDS"], scope.get("PROFILE"), scope.get("SEEDS")
 
 
+def merge(tables):
+    """One table of several: the seeds of every sublevel together, a later table winning a seed
+    measured twice."""
+    out = {}
+    for table in tables:
+        for key, row in table.items():
+            out.setdefault(key, {}).update(row)
+    return out
+
+
+def seed_span(table):
+    """The seeds of a table as text: "1-20", or "1-10,12" where some are missing."""
+    seeds = sorted({s for row in table.values() for s in row})
+    spans, start = [], None
+    for i, s in enumerate(seeds):
+        if start is None:
+            start = s
+        if i + 1 == len(seeds) or seeds[i + 1] != s + 1:
+            spans.append("%d" % s if s == start else "%d-%d" % (start, s))
+            start = None
+    return ",".join(spans)
+
+
 def write(path, table, profile, seeds, step):
     lines = ['"""Seconds of the time bar the screen bot needed per sublevel (profile %s, seeds %s, frame'
              % (profile, seeds),
@@ -68,6 +94,28 @@ def write(path, table, profile, seeds, step):
 
 def main():
     args = sys.argv[1:]
+    if len(args) >= 3 and args[0] == "--merge":
+        loaded = [load(a) for a in args[1:-1]]
+        profiles = {p for _, p, _ in loaded}
+        if len(profiles) != 1:
+            raise SystemExit("measure_screen.py: the files hold different profiles %s" % sorted(profiles))
+        with open(args[1], encoding="ascii") as f:
+            step = re.search(r"step ([\d.]+) s", f.read()).group(1)
+        table = merge(t for t, _, _ in loaded)
+        write(args[-1], table, profiles.pop(), seed_span(table), step)
+        print("measure_screen.py: wrote %s (%d sublevels)" % (args[-1], len(table)))
+        return
+    if len(args) >= 5 and args[0] == "--log":
+        # --log LOG ... PROFILE STEP OUT
+        logs, (profile, step, out) = args[1:-3], args[-3:]
+        text = ""
+        for log in logs:
+            with open(log, encoding="ascii") as f:
+                text += f.read()
+        table = parse(text)
+        write(out, table, profile, seed_span(table), step)
+        print("measure_screen.py: wrote %s (%d sublevels)" % (out, len(table)))
+        return
     if len(args) < 4:
         raise SystemExit(__doc__)
     bot, profile, seeds, out = args[:4]
@@ -77,8 +125,10 @@ def main():
         step = extra[extra.index("--step") + 1]
     cmd = [os.path.abspath(bot), "--screen", "--no-limit", "--profile", profile, "--seeds", seeds] + extra
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    run = subprocess.run(cmd, capture_output=True, text=True, env=env)
-    table = parse(run.stdout)
+    with open(out + ".log", "w", encoding="ascii") as log:
+        run = subprocess.run(cmd, stdout=log, stderr=subprocess.PIPE, text=True, env=env)
+    with open(out + ".log", encoding="ascii") as log:
+        table = parse(log.read())
     if not table:
         raise SystemExit("measure_screen.py: the bot played nothing:\n" + run.stderr)
     write(out, table, profile, seeds, step)
