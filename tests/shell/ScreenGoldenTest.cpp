@@ -200,12 +200,12 @@ TEST_F(ScreenGolden, FirstStartBuildsTheBundleCacheAndTheNextStartReusesIt)
 	for (const auto &[name, time] : built)
 		EXPECT_EQ(fs::last_write_time(cache / name), time) << name << " was rebuilt although nothing changed";
 
-	// A corrupt bundle is dropped when it fails to load, and the start after that rebuilds the cache.
+	// A corrupt bundle is dropped when it fails to load, and the same start rebuilds the cache.
 	{
 		std::ofstream(cache / "base.32.pak", std::ios::binary | std::ios::trunc) << "not a bundle";
 	}
-	EXPECT_FALSE(Shoot("1024x768", "loaded", "home-cache")) << "loading a corrupt bundle fails";
-	EXPECT_FALSE(fs::exists(cache / "base.32.pak"));
+	EXPECT_TRUE(Shoot("1024x768", "loaded", "home-cache")) << "a corrupt bundle is rebuilt and loading goes on";
+	EXPECT_GT(fs::file_size(cache / "base.32.pak"), 1000u);
 	ASSERT_TRUE(Shoot("1024x768", "loaded", "home-cache"));
 	EXPECT_TRUE(fs::exists(cache / "base.32.pak"));
 }
