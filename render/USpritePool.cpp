@@ -103,17 +103,37 @@ TSpritePool::~TSpritePool()
 
 TSequence *TSpritePool::FindSequence(std::string_view name) const
 {
-	const std::string wanted = LowerCase(name);
-	for (const auto &entry : Sequences) {
-		const std::string &candidate = entry.Sequence->Name;
-		// The first occurrence of the request inside the name must end exactly at its end.
-		const size_t at = candidate.find(wanted);
-		if (at != std::string::npos && at + wanted.size() == candidate.size())
-			return entry.Sequence.get();
+	TSequence *found = nullptr;
+	{
+		std::lock_guard<std::mutex> guard(FoundLock);
+		const TSequence *first = Sequences.empty() ? nullptr : Sequences.front().Sequence.get();
+		const TSequence *last = Sequences.empty() ? nullptr : Sequences.back().Sequence.get();
+		if (FoundGeneration != FGeneration || FoundCount != Sequences.size() || FoundFirst != first || FoundLast != last) {
+			Found.clear();
+			FoundGeneration = FGeneration;
+			FoundCount = Sequences.size();
+			FoundFirst = first;
+			FoundLast = last;
+		}
+		if (auto known = Found.find(name); known != Found.end())
+			found = known->second;
+		else {
+			const std::string wanted = LowerCase(name);
+			for (const auto &entry : Sequences) {
+				const std::string &candidate = entry.Sequence->Name;
+				// The first occurrence of the request inside the name must end exactly at its end.
+				const size_t at = candidate.find(wanted);
+				if (at != std::string::npos && at + wanted.size() == candidate.size()) {
+					found = entry.Sequence.get();
+					break;
+				}
+			}
+			Found.emplace(std::string(name), found);
+		}
 	}
-	if (OnMissingSequence)
+	if (found == nullptr && OnMissingSequence)
 		OnMissingSequence(name);
-	return nullptr;
+	return found;
 }
 
 TSequence &TSpritePool::GetSequence(std::string_view name) const

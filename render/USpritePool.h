@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vantero {
@@ -93,6 +95,20 @@ private:
 
 	// The generation of the present set of sequences.
 	uint64_t FGeneration = 0;
+
+	// Requests answered so far (misses as null) for the set of sequences they were answered from: the
+	// same request comes every frame and from every key copied. Emptied when the generation or the
+	// list (which is public) has changed since; shared by the loading and the main thread, so locked.
+	struct TStringHash {
+		using is_transparent = void;
+		size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+	};
+	mutable std::mutex FoundLock;
+	mutable std::unordered_map<std::string, TSequence *, TStringHash, std::equal_to<>> Found;
+	mutable uint64_t FoundGeneration = 0;
+	mutable size_t FoundCount = 0;
+	mutable const TSequence *FoundFirst = nullptr;
+	mutable const TSequence *FoundLast = nullptr;
 };
 
 // The sequence name of a picture path: lower-cased, without a leading "graphics/", cut at the first ".".

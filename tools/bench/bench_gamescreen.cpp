@@ -13,9 +13,10 @@
 // every background animation of the level started again as soon as it has played out.
 //
 // Per frame: the game's own work (the whole frame of the form, with the draws dropped at the render
-// backend: every update and every draw list; the main thread's CPU time) and the drawing (the time
-// spent inside the software rasteriser's calls of frames drawn in full; full_own_cpu is the rest of
-// those frames, the own work again with the rasteriser's traces in the caches). The counters also
+// backend: every update and every draw list; the main thread's CPU time) and the drawing: draw_cpu,
+// what a frame drawn in full costs in CPU time more than one whose draws were dropped, and draw, the
+// wall time spent inside the software rasteriser's calls (full_own is the rest of those frames in
+// wall time, which a busy machine stretches, as it stretches draw). The counters also
 // give what was on screen, averaged over the measured frames, so that the busy state can be checked.
 // The child's every figure goes to standard error as "gamescreen <case> <name> <value>".
 //
@@ -168,7 +169,6 @@ public:
 	bool Rasterise = true;
 	// Seconds inside the rasteriser, draw calls and points since the last reset.
 	double RasterSeconds = 0;
-	double RasterCpuSeconds = 0;
 	long long Draws = 0;
 	long long Points = 0;
 
@@ -178,11 +178,9 @@ private:
 		if (!Rasterise)
 			return;
 		Inner->States = States;
-		const double cpu = ThreadSeconds();
 		const auto start = std::chrono::steady_clock::now();
 		call();
 		RasterSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-		RasterCpuSeconds += ThreadSeconds() - cpu;
 	}
 	void Mirror()
 	{
@@ -526,7 +524,7 @@ public:
 		for (int i = 0; i < WarmUpFrames; ++i)
 			frame();
 
-		std::vector<double> ownCpu, ownWall, fullWall, fullCpu, raster, fullOwn, rasterCpu, fullOwnCpu;
+		std::vector<double> ownCpu, ownWall, fullWall, fullCpu, raster, fullOwn;
 		std::map<std::string, double> sums;
 		std::map<std::string, double> lows;
 		int allFigures = 0;
@@ -542,7 +540,6 @@ public:
 			for (int i = 0; i < MeasuredFrames; ++i) {
 				KeepBusy(game, ambient, random);
 				Backend->RasterSeconds = 0;
-				Backend->RasterCpuSeconds = 0;
 				Backend->Draws = 0;
 				Backend->Points = 0;
 				const double cpu0 = ThreadSeconds();
@@ -557,8 +554,6 @@ public:
 					fullCpu.push_back(cpu * 1e6);
 					raster.push_back(Backend->RasterSeconds * 1e6);
 					fullOwn.push_back((wall - Backend->RasterSeconds) * 1e6);
-					rasterCpu.push_back(Backend->RasterCpuSeconds * 1e6);
-					fullOwnCpu.push_back((cpu - Backend->RasterCpuSeconds) * 1e6);
 					continue;
 				}
 				ownCpu.push_back(cpu * 1e6);
@@ -604,10 +599,10 @@ public:
 		put("draw_mean_us", Mean(raster));
 		put("full_own_median_us", Median(fullOwn));
 		put("full_own_mean_us", Mean(fullOwn));
-		put("draw_cpu_median_us", Median(rasterCpu));
-		put("draw_cpu_mean_us", Mean(rasterCpu));
-		put("full_own_cpu_median_us", Median(fullOwnCpu));
-		put("full_own_cpu_mean_us", Mean(fullOwnCpu));
+		put("full_cpu_mean_us", Mean(fullCpu));
+		// The drawing in CPU time: what a drawn frame costs more than one whose draws were dropped.
+		put("draw_cpu_median_us", Median(fullCpu) - Median(ownCpu));
+		put("draw_cpu_mean_us", Mean(fullCpu) - Mean(ownCpu));
 		put("draw_calls", static_cast<double>(draws) / n);
 		put("points", static_cast<double>(points) / n);
 		for (const auto &[key, sum] : sums) {
@@ -764,7 +759,7 @@ void BM_GameScreen(benchmark::State &state)
 	for (auto _ : state)
 		state.SetIterationTime(value("own_cpu_mean_us") * 1e-6);
 	for (const char *key : {"own_cpu_median_us", "own_cpu_mean_us", "own_cpu_p95_us", "own_cpu_max_us",
-			 "draw_cpu_median_us", "draw_cpu_mean_us", "full_own_cpu_median_us", "draw_calls", "workers_on_site",
+			 "draw_cpu_median_us", "draw_cpu_mean_us", "draw_median_us", "draw_calls", "workers_on_site",
 			 "bricks_in_flight", "bricks_on_ground", "fireballs", "particles", "conveyor_busy", "scenes_showing",
 			 "all_figures_share"})
 		state.counters[key] = value(key);
