@@ -376,9 +376,11 @@ def scenery(monument, layout):
     def add(comment, **a):
         S.append((comment, a))
 
+    # A banner's pole is painted into the backdrop below its X and Y, as tall as the banner rises: Y
+    # stands it on the terrace.
     if monument == 1:   # desert: the king's flag, a desert flower, a butterfly, a scarab
-        add("the king's banner on the ramp", Engine="Flag", Src="flags",
-            X=400 if big else 20, Y=100 if big else 110, Alpha=255, MinPeriod=20, MaxPeriod=45)
+        add("the king's banner on the terrace", Engine="Flag", Src="flags",
+            X=400 if big else 20, Y=322 if big else 250, Alpha=255, MinPeriod=20, MaxPeriod=45)
         add("a desert flower opening in the sand", Engine="Flower", Src="flower",
             X=480 if big else 160, Y=600 if big else 400, Alpha=255, MinPeriod=30, MaxPeriod=60)
         add("a butterfly in front of the water clock", Src="butterfly",
@@ -392,12 +394,14 @@ def scenery(monument, layout):
             Engine="Seagull1280X720" if big else "Seagull800X600", Src="seagull",
             X=-80, Y=125 if big else 82, Alpha=255, MinPeriod=15, MaxPeriod=35,
             DY=10 if big else 0, YForSwooping=150 if big else 36)
-        add("waves below the cliff", Engine="Wave", Src="wave",
-            X=20 if big else 0, Y=440 if big else 400, Alpha=200, MinPeriod=6, MaxPeriod=12)
+        # On the water: the wide layout's open sea between the cliff and the time bar, the small
+        # one's strip of sea above the cliff.
+        add("surf rolling in on the sea", Engine="Wave", Src="wave",
+            X=312 if big else 0, Y=415 if big else 334, Alpha=200, MinPeriod=6, MaxPeriod=12)
         add("a trading ship sailing off", Engine="Ship", Src="ship",
             X=300 if big else 110, Y=380 if big else 330, Alpha=255, MinPeriod=40, MaxPeriod=80)
         add("fish jumping", Src="fish",
-            X=200 if big else 30, Y=360 if big else 320, Alpha=255, MinPeriod=12, MaxPeriod=25,
+            X=360 if big else 30, Y=440 if big else 320, Alpha=255, MinPeriod=12, MaxPeriod=25,
             RandomMirror=1)
         add("a dolphin far out at sea", Src="dolphin",
             X=420 if big else 130, Y=420 if big else 345, Alpha=220, MinPeriod=20, MaxPeriod=45,
@@ -406,16 +410,16 @@ def scenery(monument, layout):
         add("the gik creeping from behind the stone",
             Engine="Gik1280X720" if big else "Gik", Src="gik",
             X=520 if big else 30, Y=662 if big else 498, Alpha=255, MinPeriod=30, MaxPeriod=60)
-        add("eyes in the dark of the jungle", Src="eyes",
-            X=40 if big else 20, Y=300 if big else 250, Alpha=255, MinPeriod=10, MaxPeriod=25)
-        add("a snake on the terrace", Src="snake",
-            X=300 if big else 120, Y=480 if big else 400, Alpha=255, MinPeriod=20, MaxPeriod=40,
+        add("eyes in the dark of the trees", Src="eyes",
+            X=52 if big else 14, Y=448 if big else 378, Alpha=255, MinPeriod=10, MaxPeriod=25)
+        add("a snake on the terrace wall", Src="snake",
+            X=150 if big else 120, Y=482 if big else 394, Alpha=255, MinPeriod=20, MaxPeriod=40,
             RandomMirror=1)
     elif monument == 4:  # the Bosporus wind: dust clouds and falling stars
         add("dust blowing over the site", Src="dust",
-            X=200 if big else 40, Y=560 if big else 440, Alpha=160)
+            X=200 if big else 40, Y=560 if big else 440, Alpha=230)
         add("a second gust of dust", Src="dust2",
-            X=300 if big else 10, Y=300 if big else 250, Alpha=150, MinPeriod=15, MaxPeriod=30)
+            X=300 if big else 10, Y=300 if big else 250, Alpha=220, MinPeriod=15, MaxPeriod=30)
         add("falling stars over the dome", Engine="Meteor", Src="fallingstar",
             X=300 if big else 55, Y=80 if big else 150, Alpha=255, MinPeriod=8, MaxPeriod=20,
             DX=120 if big else 60, DY=40 if big else 50)
@@ -430,14 +434,14 @@ def scenery(monument, layout):
         add("starlight on the water", Src="starshine",
             X=300 if big else 0, Y=520 if big else 420, Alpha=200, Mask=1)
     elif monument == 6:  # storm over the Seine
-        add("lightning behind the towers", Engine="Lightning", Src="bolt",
-            X=350 if big else 40, Y=30 if big else 95, Alpha=255, Mask=1,
+        add("lightning from the clouds onto the roofs", Engine="Lightning", Src="bolt",
+            X=350 if big else 40, Y=185 if big else 150, Alpha=255, Mask=1,
             MinPeriod=12, MaxPeriod=30, RandomMirror=1)
         add("the river flowing past the island", Src="waterani01",
-            X=0, Y=560 if big else 440, Alpha=220)
+            X=0, Y=530 if big else 432, Alpha=220)
     else:               # castle: banners, a butterfly and falling stars
-        add("a banner raised on the keep", Engine="Flag", Src="flags",
-            X=420 if big else 150, Y=160 if big else 60, Alpha=255, MinPeriod=25, MaxPeriod=50)
+        add("a banner raised over the blossom", Engine="Flag", Src="flags",
+            X=420 if big else 140, Y=312 if big else 255, Alpha=255, MinPeriod=25, MaxPeriod=50)
         add("a butterfly in front of the water clock", Src="butterfly",
             X=570 if big else 200, Y=300 if big else 200, Alpha=230)
         add("falling stars over the plain", Engine="Meteor", Src="fallingstar",
