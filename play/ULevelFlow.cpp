@@ -320,7 +320,8 @@ void TGameScreen::ShowTrophy()
 	{
 		TKey &key = TrophyGlow->AddKey(false, 0);
 		key.SetSprite("elements/bonuslight03");
-		key.SetAnchor(0.5, 0.5);
+		// Anchored at its centre: it grows and glows around the point (a free anchor takes pixels).
+		key.Align = 5;
 		key.Alpha = 0;
 		key.DrawMode = 2;
 		key.X = Layout.TrophyX;
@@ -338,7 +339,7 @@ void TGameScreen::ShowTrophy()
 	{
 		TKey &key = Trophy->AddKey(false, 0);
 		key.SetSprite("ui/mapscreen/trophy" + TwoDigits(Level));
-		key.SetAnchor(0.5, 0.5);
+		key.Align = 5;
 		key.Alpha = 0;
 		key.X = Layout.TrophyX;
 		key.Y = Layout.TrophyY;

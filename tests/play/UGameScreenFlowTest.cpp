@@ -107,6 +107,12 @@ TEST_F(GameScreenEndTest, SeventhSublevelShowsTheTrophyAndGoesOnToTheMapByItself
 	EXPECT_EQ(game.ParchFrame, 7);
 	EXPECT_EQ(game.GetTrophy().LastKey().SpriteName, "ui/mapscreen/trophy03");
 	EXPECT_EQ(game.GetTrophy().LastKey().Scale, 1.0);
+	// The trophy and its glow grow around the trophy point: their pictures are centred on it.
+	for (TGWidget *figure : {&game.GetTrophy(), &game.GetTrophyGlow()}) {
+		const TKey &key = figure->LastKey();
+		EXPECT_EQ(key.X - key.AnchorOffsetX() + key.Width / 2.0, ConfigInteger("GameBigTrophyBigX")) << key.SpriteName;
+		EXPECT_EQ(key.Y - key.AnchorOffsetY() + key.Height / 2.0, ConfigInteger("GameBigTrophyBigY")) << key.SpriteName;
+	}
 	// No click: after five seconds the screen fades out and the map follows.
 	ASSERT_TRUE(RunUntil([&] { return !GameIsCurrent(); }, 8));
 	EXPECT_EQ(Manager->GetCurrentWidget(), Manager->MapWidget());
