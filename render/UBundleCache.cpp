@@ -9,7 +9,9 @@
 #include "render/UD3DDevice.h"
 #include "render/USpritePool.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 
 namespace vantero {
 
@@ -80,6 +82,43 @@ void RebuildBundleCache()
 			std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
 		DebugLine("Total loading time: " + ConfigFloatToStr(static_cast<double>(elapsed.count()) * 0.001));
 	}
+}
+
+namespace {
+
+std::atomic<bool> RepairEnabled{false};
+
+} // namespace
+
+void EnableBundleRepair(bool enabled)
+{
+	RepairEnabled = enabled;
+}
+
+bool RepairBundle(const std::string &packId)
+{
+	if (!RepairEnabled)
+		return false;
+	std::vector<std::string> folders;
+	for (const TBundleGroup &group : BundleGroups())
+		if (FlattenPath(std::string_view(group.Prefix)) == packId)
+			for (const std::string &folder : group.Folders)
+				folders.push_back(group.Prefix + folder);
+	for (const std::string &folder : BundleLevelFolders())
+		if (FlattenPath(std::string_view(folder)) == packId)
+			folders.push_back(folder);
+	if (folders.empty())
+		return false;
+	try {
+		TSpritePool pool(false);
+		for (const std::string &folder : folders)
+			pool.LoadFolder(folder, packId, true, true);
+		pool.SaveBundle(packId);
+	} catch (const std::exception &failure) {
+		std::fprintf(stderr, "The graphics bundle \"%s\" could not be written again: %s\n", packId.c_str(), failure.what());
+		return false;
+	}
+	return true;
 }
 
 bool CheckBundles(const TD3DDevice &device)

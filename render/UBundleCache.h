@@ -27,6 +27,13 @@ std::vector<std::string> BundlePackIds();
 // graphics folders (each folder's ".gfx" is written on the way).
 void RebuildBundleCache();
 
+// Once enabled (the game does), a cached bundle that turns out damaged when it is loaded is written
+// again from its graphics folders and loaded again, rather than ending the game.
+void EnableBundleRepair(bool enabled);
+// Writes the bundle of packId again from its folders when repair is enabled and packId is one of
+// BundlePackIds; false when it is not or the bundle could not be written.
+bool RepairBundle(const std::string &packId);
+
 // Whether every bundle of BundlePackIds exists for the device's texture depth
 // (install as TD3DDevice::BundleCheck).
 bool CheckBundles(const TD3DDevice &device);

@@ -5,6 +5,7 @@
 #include "config/UFolders.h"
 #include "config/UUtils.h"
 #include "platform/PPaths.h"
+#include "render/UBundleCache.h"
 #include "render/UD3DDevice.h"
 #include "render/UGfxFile.h"
 #include "render/UGraphicsFile.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <new>
 
@@ -385,10 +387,26 @@ bool TSpritePool::LoadBundle(const std::string &packId, bool systemMemory)
 		}
 	} catch (const std::exception &failure) {
 		// A bundle that cannot be read is dropped, so that the cache counts as incomplete and is
-		// rebuilt at the next start instead of failing every time.
+		// rebuilt at the next start instead of failing every time; the game's own bundles are
+		// written again from their folders at once (a bundle doing so is not repaired twice).
 		if (replaced)
 			RemovePack(packId);
 		platform::RemoveFile(path);
+		static thread_local bool repairing = false;
+		if (!repairing && RepairBundle(packId)) {
+			std::fprintf(stderr, "The graphics bundle \"%s\" was damaged (%s) and has been written again.\n",
+				path.c_str(), failure.what());
+			ErrorRaised = false;
+			repairing = true;
+			try {
+				LoadBundle(packId, systemMemory);
+			} catch (...) {
+				repairing = false;
+				throw;
+			}
+			repairing = false;
+			return true;
+		}
 		if (dynamic_cast<const EStreamError *>(&failure) || dynamic_cast<const std::bad_alloc *>(&failure))
 			RaiseGameError("TSpritePool.LoadBundle failed!");
 		throw;

@@ -250,8 +250,10 @@ void TVanteroForm::LoadResources()
 		RebuildBundleCache();
 		FirstRunDuration = LoadingElapsed.load();
 	}
-	// 2: the game's pool from the cached bundles. A damaged bundle (the pool deletes it) is not the
-	// player's fault: the cache is rebuilt from the graphics folders, once, and loading goes on.
+	// 2: the game's pool from the cached bundles. A damaged bundle is not the player's fault: it is
+	// written again from its folders (here and whenever a level's bundles load); should that fail,
+	// the whole cache is rebuilt, once, and loading goes on.
+	EnableBundleRepair(true);
 	GamePool = std::make_unique<TSpritePool>(false);
 	const std::string packs[] = {
 		"base",

@@ -1,6 +1,6 @@
 // The real game (a linked copy of the staged build/game folder) started on damaged files of its own
-// cache and folder: a damaged cached bundle has the cache rebuilt in the same start, a missing sound
-// is named and left silent; either way the game loads and closes normally.
+// cache and folder: a damaged cached bundle is written again in the same start, a missing sound is
+// named and left silent; either way the game loads and closes normally.
 
 #include <gtest/gtest.h>
 
@@ -143,8 +143,8 @@ TEST_F(DamagedFiles, GameLoadsAndSaysWhatItDid)
 		const char *Said;
 	} cases[] = {
 		{"a truncated bundle", "base.32.pak",
-			[](const fs::path &file) { fs::resize_file(file, fs::file_size(file) / 2); }, "it is being rebuilt"},
-		{"a bundle with one bit flipped", "L1033.32.pak", flipBit, "it is being rebuilt"},
+			[](const fs::path &file) { fs::resize_file(file, fs::file_size(file) / 2); }, "has been written again"},
+		{"a bundle with one bit flipped", "L1033.32.pak", flipBit, "has been written again"},
 		{"a missing sound", "audio/fx/bonus1 explode.ogg", [](const fs::path &file) { fs::remove(file); },
 			"\"audio/fx/bonus1 explode.ogg\" cannot be opened"},
 	};
