@@ -45,8 +45,11 @@ Sequence Flags(ArtContext& ctx, int level) {
         Canvas c(w, h);
         cairo_t* cr = c.Cr();
         const double px = 10 * k, rise = std::min(f, 51) / 51.0;
-        const double top = (100 - 92 * rise) * k, bw = 58 * k, bh = 32 * k;
         const double phase = (f >= 52 ? (f - 52) * 1.25 : f * 0.35), amp = (f >= 52 ? 4.0 : 2.0) * k;
+        const double bw = 58 * k, bh = 32 * k;
+        // From low on the pole (the whole cloth, ripple included, inside the picture) to its head.
+        const double low = h - bh - amp - 2 * k, high = 8 * k;
+        const double top = low + (high - low) * rise;
         cairo_move_to(cr, px, top);
         for (int i = 0; i <= 20; ++i) {
             const double t = i / 20.0;

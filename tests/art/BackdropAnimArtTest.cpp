@@ -1,0 +1,62 @@
+// Checks the generated backdrop animations through the game's own decoder: nothing that moves is cut
+// by the edge of its picture (the banner's cloth at every height on the pole).
+#include "render/UGraphicsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace vantero;
+
+namespace {
+
+const char* const Layouts[] = {"800x600", "1280x720"};
+
+class BackdropAnimArtTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(VANTERO_BINARY_DIR) / "game" / "graphics";
+        if (!fs::is_directory(root_ / "base" / "R800x600" / "levels")) GTEST_SKIP() << "no generated graphics tree at " << root_;
+    }
+
+    // Decodes one file of a level folder of a layout, by its exact name.
+    std::unique_ptr<TGraphicsFile> Load(const std::string& layout, int level, const std::string& file) const {
+        const fs::path p = root_ / "base" / ("R" + layout) / "levels" / ("0" + std::to_string(level)) / file;
+        if (!fs::is_regular_file(p)) return nullptr;
+        const std::vector<uint8_t> bytes = ReadFileBytes(p.string());
+        return DecodeGraphicsFile(p.string(), bytes.data(), bytes.size());
+    }
+
+    // Alpha of a texel: from the picture's own alpha, else 0 on the colour key (GIF) and 255 elsewhere.
+    static int Alpha(const TGraphicsFile& g, int frame, int x, int y) {
+        if (const TGSoftwareSurface* a = g.AlphaPicture(frame)) return static_cast<int>(a->Pixel(x, y) & 0xFF);
+        return (g.Picture(frame).Pixel(x, y) & 0xFFFFFF) == ColourKeyRgb ? 0 : 255;
+    }
+
+    fs::path root_;
+};
+
+// The banner's alpha travels in a grey companion picture: the cloth may touch no edge of its frame at any
+// height on the pole (only the pole itself runs from the top to the bottom, at the left).
+TEST_F(BackdropAnimArtTest, BannerClothStaysInsideItsFrameAtEveryHeight) {
+    for (const char* layout : Layouts)
+        for (int level : {1, 7}) {
+            const auto alpha = Load(layout, level, "flags_a.60.png");
+            ASSERT_TRUE(alpha) << layout << " level " << level;
+            ASSERT_EQ(alpha->FrameCount(), 60);
+            for (int f = 0; f < alpha->FrameCount(); ++f) {
+                const TGSoftwareSurface& p = alpha->Picture(f);
+                const int w = p.Width(), h = p.Height(), clear = w / 5;   // the pole stands left of w / 5
+                auto grey = [&](int x, int y) { return static_cast<int>(p.Pixel(x, y) & 0xFF); };
+                int touching = 0;
+                for (int x = clear; x < w; ++x) touching += (grey(x, 0) > 0) + (grey(x, h - 1) > 0);
+                for (int y = 0; y < h; ++y) touching += grey(w - 1, y) > 0;
+                EXPECT_EQ(touching, 0) << layout << " level " << level << ": the cloth is cut in frame " << f;
+            }
+        }
+}
+
+}  // namespace
