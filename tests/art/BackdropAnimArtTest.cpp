@@ -1,5 +1,5 @@
 // Checks the generated backdrop animations through the game's own decoder: nothing that moves is cut
-// by the edge of its picture (the banner's cloth at every height on the pole).
+// by the edge of its picture (the banner's cloth at every height on the pole, the cloud passing the moon).
 #include "render/UGraphicsFile.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +57,28 @@ TEST_F(BackdropAnimArtTest, BannerClothStaysInsideItsFrameAtEveryHeight) {
                 EXPECT_EQ(touching, 0) << layout << " level " << level << ": the cloth is cut in frame " << f;
             }
         }
+}
+
+// The cloud crossing the moon comes out of the night and goes back into it: no frame shows it against
+// the left or right side of the picture.
+TEST_F(BackdropAnimArtTest, CloudPassingTheMoonIsNeverCutByTheSides) {
+    for (const char* layout : Layouts) {
+        const auto moon = Load(layout, 5, "moon.13.gif");
+        ASSERT_TRUE(moon) << layout;
+        ASSERT_EQ(moon->FrameCount(), 13);
+        int cloudSeen = 0;
+        for (int f = 0; f < moon->FrameCount(); ++f) {
+            const TGSoftwareSurface& p = moon->Picture(f);
+            const int w = p.Width(), h = p.Height();
+            int atSides = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x : {0, 1, w - 2, w - 1}) atSides += Alpha(*moon, f, x, y) > 0;
+            EXPECT_EQ(atSides, 0) << layout << ": frame " << f << " shows something at the sides";
+            // Off the moon, below its middle, only the cloud is drawn.
+            for (int x = 2; x < w - 2; ++x) cloudSeen += Alpha(*moon, f, x, h * 62 / 100) > 0 && (x < w / 8 || x > w * 7 / 8);
+        }
+        EXPECT_GT(cloudSeen, 0) << layout << ": the cloud never leaves the moon";
+    }
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ namespace {
 double Scale(const ArtContext& ctx) { return ctx.Values().Int("CellSize") / 50.0; }
 int S(double v, double k) { return static_cast<int>(std::lround(v * k)); }
 
-// Ordered dithering of soft alpha into on/off texels (GIF keeps only a colour key).
-void DitherAlpha(Canvas& c) {
+// Ordered dithering of soft alpha into on/off texels (GIF keeps only a colour key). Texels for which
+// `keep` answers true are left to the writer's plain alpha cut.
+void DitherAlpha(Canvas& c, const std::function<bool(int, int)>& keep = {}) {
     static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     uint32_t* px = c.Pixels();
     const int stride = c.StridePixels();
@@ -26,7 +27,7 @@ void DitherAlpha(Canvas& c) {
         for (int x = 0; x < c.Width(); ++x) {
             uint32_t& p = px[y * stride + x];
             const int a = (p >> 24) & 0xFF;
-            if (a == 0 || a == 255) continue;
+            if (a == 0 || a == 255 || (keep && keep(x, y))) continue;
             const double th = (bayer[y & 3][x & 3] + 0.5) / 16.0;
             if (a / 255.0 < th) { p = 0; continue; }
             auto ch = [&](int s) { return static_cast<uint32_t>(std::min(255, static_cast<int>((p >> s) & 0xFF) * 255 / a)) << s; };
@@ -515,11 +516,25 @@ Sequence Moon(ArtContext& ctx, int) {
             SetSource(cr, Hex(0xB8A070, 0.35));
             cairo_fill(cr);
         }
-        // A thin cloud drifting across.
-        const double cx = (-20 + f * 9) * k;
+        // A thin cloud drifting across: it thins out towards both sides of the picture, so it comes
+        // out of the night and goes back into it instead of being cut by the picture's edges.
+        const double cx = (-20 + f * 9) * k, fade = 12 * k / s;
+        cairo_push_group(cr);
         EllipsePath(cr, cx, s * 0.62, 22 * k, 4 * k);
         SetSource(cr, Hex(0x4A5478, 0.85));
         cairo_fill(cr);
+        cairo_pop_group_to_source(cr);
+        cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, s, 0);
+        const double clear = 2.0 / s;   // the outermost texels stay empty
+        cairo_pattern_add_color_stop_rgba(ramp, clear, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(ramp, fade, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(ramp, 1.0 - fade, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(ramp, 1.0 - clear, 0, 0, 0, 0);
+        cairo_mask(cr, ramp);
+        cairo_pattern_destroy(ramp);
+        // Only the cloud in the open sky is dithered; the moon and its rim keep the plain cut.
+        const double rim = 24 * k + 1;
+        DitherAlpha(c, [&](int x, int y) { return std::hypot(x + 0.5 - s / 2.0, y + 0.5 - s / 2.0) < rim; });
         seq.Frames.push_back(std::move(c));
     }
     return seq;
