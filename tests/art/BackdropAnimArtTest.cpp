@@ -1,10 +1,14 @@
-// Checks the generated backdrop animations through the game's own decoder: nothing that moves is cut
-// by the edge of its picture (the banner's cloth at every height on the pole, the cloud passing the moon).
+// Checks the generated backdrop animations and their props through the game's own decoder: nothing
+// that moves is cut by the edge of its picture (the banner's cloth at every height on the pole, the
+// cloud passing the moon), and the gull's posts reach down to the foot line the layout gives them.
 #include "render/UGraphicsFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,20 @@ using namespace vantero;
 namespace {
 
 const char* const Layouts[] = {"800x600", "1280x720"};
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int LayoutInt(const std::string& layout, const std::string& key) {
+    const std::string text = ReadText(fs::path(VANTERO_SOURCE_DIR) / "data/cfg/layout" / ("r" + layout + ".xml"));
+    const std::regex re(key + R"re(\s*=\s*"(-?\d+)")re");
+    std::smatch m;
+    return std::regex_search(text, m, re) ? std::stoi(m[1].str()) : -1;
+}
 
 class BackdropAnimArtTest : public ::testing::Test {
 protected:
@@ -78,6 +96,22 @@ TEST_F(BackdropAnimArtTest, CloudPassingTheMoonIsNeverCutByTheSides) {
             for (int x = 2; x < w - 2; ++x) cloudSeen += Alpha(*moon, f, x, h * 62 / 100) > 0 && (x < w / 8 || x > w * 7 / 8);
         }
         EXPECT_GT(cloudSeen, 0) << layout << ": the cloud never leaves the moon";
+    }
+}
+
+// The gull lands on its posts high above the water; each post runs from there down to the layout's foot
+// line (the quay, or behind the time bar), solid at the foot.
+TEST_F(BackdropAnimArtTest, GullPostsReachTheirFootLine) {
+    for (const char* layout : Layouts) {
+        const int foot = LayoutInt(layout, "GameBilletFootY");
+        ASSERT_GT(foot, 0) << layout;
+        for (const auto& [file, key] : {std::pair{"leftbillet.png", "GameLeftBilletY"}, std::pair{"rightbillet.png", "GameRightBilletY"}}) {
+            const auto post = Load(layout, 2, file);
+            ASSERT_TRUE(post) << layout << " " << file;
+            const TGSoftwareSurface& p = post->Picture(0);
+            EXPECT_EQ(LayoutInt(layout, key) + p.Height(), foot) << layout << " " << file;
+            EXPECT_EQ(Alpha(*post, 0, p.Width() / 2, p.Height() - 1), 255) << layout << " " << file << " has no foot";
+        }
     }
 }
 

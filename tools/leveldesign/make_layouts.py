@@ -96,6 +96,8 @@ GROUPS.append(("Backdrop props: the gik's stone and the seagulls' posts (they ma
     ("GameLeftBilletY", 78, 205),
     ("GameRightBilletX", 235, 591),
     ("GameRightBilletY", 72, 199),
+    # The posts' feet: on the quay at 800 x 600, behind the time bar at 1280 x 720 (the art draws them this long).
+    ("GameBilletFootY", 404, 300),
 ]))
 
 GROUPS.append(("Mechanic, boxes and the three carriers", [

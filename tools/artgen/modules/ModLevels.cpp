@@ -310,8 +310,9 @@ Canvas Boulder(double k, uint32_t seed) {
     return c;
 }
 
-Canvas Post(double k, uint32_t seed) {
-    const int w = static_cast<int>(std::lround(30 * k)), h = static_cast<int>(std::lround(80 * k));
+// A mooring post from its head down to its foot: as tall as the layout needs for it to stand on the quay.
+Canvas Post(double k, uint32_t seed, int height) {
+    const int w = static_cast<int>(std::lround(30 * k)), h = height;
     Canvas c(w, h);
     cairo_t* cr = c.Cr();
     RoundRectPath(cr, w * 0.22, 3 * k, w * 0.56, h, 3 * k);
@@ -319,7 +320,7 @@ Canvas Post(double k, uint32_t seed) {
     EllipsePath(cr, w / 2.0, 4 * k, w * 0.28, 2.5 * k);
     SetSource(cr, Hex(0xD8B080));
     cairo_fill(cr);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; 14 * k + i * 12 * k < h - 4 * k; ++i) {
         const double y = 14 * k + i * 12 * k;
         cairo_move_to(cr, w * 0.25, y);
         cairo_line_to(cr, w * 0.75, y + 2 * k);
@@ -365,10 +366,17 @@ ARTGEN_MODULE(levels) {
             reg.Add("base/<R>/" + folder + "/stone.gif",
                     [](ArtContext& ctx) { return Sequence(Boulder(ctx.Values().Int("CellSize") / 50.0, ctx.SubSeed("stone"))); });
         if (gull) {
-            reg.Add("base/<R>/" + folder + "/leftbillet.png",
-                    [](ArtContext& ctx) { return Sequence(Post(ctx.Values().Int("CellSize") / 50.0, ctx.SubSeed("post"))); });
-            reg.Add("base/<R>/" + folder + "/rightbillet.png",
-                    [](ArtContext& ctx) { return Sequence(Post(ctx.Values().Int("CellSize") / 50.0, ctx.SubSeed("post"))); });
+            // Each post reaches from where the gull lands down to the foot line of the layout.
+            auto post = [](const char* headKey) {
+                return [headKey](ArtContext& ctx) {
+                    const double k = ctx.Values().Int("CellSize") / 50.0;
+                    const int head = ctx.Values().Int(headKey);
+                    const int foot = ctx.Values().IntOr("GameBilletFootY", head + static_cast<int>(std::lround(80 * k)));
+                    return Sequence(Post(k, ctx.SubSeed("post"), std::max(foot - head, static_cast<int>(std::lround(20 * k)))));
+                };
+            };
+            reg.Add("base/<R>/" + folder + "/leftbillet.png", post("GameLeftBilletY"));
+            reg.Add("base/<R>/" + folder + "/rightbillet.png", post("GameRightBilletY"));
         }
     }
 }
