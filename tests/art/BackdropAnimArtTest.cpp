@@ -1,6 +1,7 @@
 // Checks the generated backdrop animations and their props through the game's own decoder: nothing
 // that moves is cut by the edge of its picture (the banner's cloth at every height on the pole, the
-// cloud passing the moon), and the gull's posts reach down to the foot line the layout gives them.
+// cloud passing the moon), the gull's posts reach down to the foot line the layout gives them, and the
+// gik comes out from behind its cover instead of appearing in the open.
 #include "render/UGraphicsFile.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,26 @@ TEST_F(BackdropAnimArtTest, GullPostsReachTheirFootLine) {
             EXPECT_EQ(LayoutInt(layout, key) + p.Height(), foot) << layout << " " << file;
             EXPECT_EQ(Alpha(*post, 0, p.Width() / 2, p.Height() - 1), 255) << layout << " " << file << " has no foot";
         }
+    }
+}
+
+// The gik starts at its home behind the shrub (or the hut) and comes out past the cover's edge: its first
+// frame shows nothing, and it is whole by the time it stops to look about.
+TEST_F(BackdropAnimArtTest, GikComesOutFromBehindItsCover) {
+    for (const char* layout : Layouts) {
+        const auto gik = Load(layout, 3, "gik.70.gif");
+        ASSERT_TRUE(gik) << layout;
+        ASSERT_EQ(gik->FrameCount(), 70);
+        auto shown = [&](int f) {
+            const TGSoftwareSurface& p = gik->Picture(f);
+            int n = 0;
+            for (int y = 0; y < p.Height(); ++y)
+                for (int x = 0; x < p.Width(); ++x) n += Alpha(*gik, f, x, y) > 0;
+            return n;
+        };
+        EXPECT_EQ(shown(0), 0) << layout << ": the gik is seen before it comes out";
+        EXPECT_GT(shown(5), 0) << layout << ": the gik never comes out";
+        EXPECT_GT(shown(30), shown(5)) << layout << ": the gik is not whole when it looks about";
     }
 }
 

@@ -90,7 +90,7 @@ GROUPS.append(("Score, level counter and the roll menu of the game screen", [
 ]))
 
 GROUPS.append(("Backdrop props: the gik's stone and the seagulls' posts (they match the fixed flight paths)", [
-    ("GameStoneX", 150, 620),
+    ("GameStoneX", 150, 640),
     ("GameStoneY", 478, 652),
     ("GameLeftBilletX", 188, 543),
     ("GameLeftBilletY", 78, 205),

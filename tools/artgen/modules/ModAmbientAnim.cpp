@@ -360,13 +360,24 @@ Sequence Dolphin(ArtContext& ctx, int) {
 }
 
 // ---- Teotihuacan: the gik, eyes in the forest, a snake ----
-Sequence Gik(ArtContext& ctx, int) {
+// The engines walk it out from its home to a fixed spot (x 108 at 800x600 in 22 frames, 598 at
+// 1280x720 in 21): on the way it comes out from behind the shrub the backdrop paints at its home, so
+// the part of it still left of the shrub's edge (the home's right edge of the picture) is not drawn.
+Sequence Gik(ArtContext& ctx, int level) {
     const double k = Scale(ctx);
     const int w = S(40, k), h = S(36, k);
+    const bool big = ctx.GetLayout() == Layout::R1280x720;
+    const double out = (big ? 598 : 108) - FindAnimation(ctx.Data().DataDir, level, ctx.GetLayout(), "gik").X;
+    const int outFrames = big ? 21 : 22;
     Sequence seq;
     for (int f = 0; f < 70; ++f) {
         Canvas c(w, h);
         cairo_t* cr = c.Cr();
+        if (f < outFrames) {
+            const double edge = std::max(0.0, w - out * f / outFrames);
+            cairo_rectangle(cr, edge, 0, w - edge, h);
+            cairo_clip(cr);
+        }
         const bool walking = f < 22 || f >= 48;
         const double bob = walking ? std::abs(std::sin(f * 0.9)) * 2 * k : 0;
         const double look = (f >= 22 && f < 40) ? std::sin((f - 22) / 18.0 * 2 * M_PI) : 0;   // looks about

@@ -692,6 +692,21 @@ void Himeji(Canvas& c, const ArtContext& ctx, const Theme& t, const Site& s) {
     for (double x = r.Real(0, 30) * k; x < s.W; x += r.Real(50, 110) * k) Blossom(cr, r, x, s.MonBase + 10 * k, r.Real(50, 76) * k);
 }
 
+// A low clump of scrub with its right edge at x, standing on baseY: the gik's hiding place.
+void Shrub(cairo_t* cr, uint32_t seed, double x, double baseY, double k) {
+    ArtRandom r(seed);
+    EllipsePath(cr, x - 28 * k, baseY, 32 * k, 4 * k);
+    SetSource(cr, Hex(0x000000, 0.25));
+    cairo_fill(cr);
+    for (int i = 0; i < 14; ++i) {
+        const double u = i / 13.0, cx = x - 52 * k + u * 46 * k + r.Real(-3, 3) * k;
+        const double rr = (9 + 7 * std::sin(u * M_PI)) * k, cy = baseY - rr * 0.8 - r.Real(0, 10) * k * std::sin(u * M_PI);
+        cairo_arc(cr, cx, cy, rr, 0, 2 * M_PI);
+        FillRadial(cr, cx - rr * 0.3, cy - rr * 0.4, 0, rr * 1.2,
+                   {{0.0, Hex(0x8A9A48)}, {0.6, Hex(0x5A6A2C)}, {1.0, Hex(0x34401A)}});
+    }
+}
+
 }  // namespace
 
 Canvas LevelBackground(ArtContext& ctx, int level) {
@@ -718,6 +733,9 @@ Canvas LevelBackground(ArtContext& ctx, int level) {
     if (level == 1) Derrick(c, ctx, s);
     FlagPole(c, ctx, level, s);
     Yard(c, t, s, ctx.SubSeed("yard"));
+    for (const AnimPlacement& a : LevelAnimations(ctx.Data().DataDir, level, ctx.GetLayout()))
+        if (a.Src == "gik")   // the gik comes out past the shrub's right edge, the right side of its picture
+            Shrub(c.Cr(), ctx.SubSeed("shrub"), a.X + std::lround(40 * s.K), a.Y + std::lround(36 * s.K) + 1, s.K);
     CalmUnderBoard(c, s);
     Weather(c, ctx.SubSeed("weather"), 0.05, 0.02, 30 * s.K);
     if (!t.Night) SunGrade(c, ctx.SubSeed("grade"), sx, sy, 0.3);
