@@ -240,7 +240,9 @@ void TParticleExplosion::UpdateAndDraw()
 		}
 		if (p.X < left || p.X > right || p.Y < top || p.Y > bottom)
 			continue;
-		const int alpha = std::min(RoundHalfEven(ParticleFadeTable[static_cast<size_t>(p.Phase)] * p.AlphaScale), 255);
+		// A picture's particles keep the full scale: their alpha is the table's own.
+		const int faded = ParticleFadeTable[static_cast<size_t>(p.Phase)];
+		const int alpha = p.AlphaScale == 1.0 ? faded : std::min(RoundHalfEven(faded * p.AlphaScale), 255);
 		p.Color = (p.Color & 0x00FFFFFFu) | static_cast<uint32_t>(std::max(alpha, 0)) << 24;
 		Points.push_back(platform::TColorVertex{static_cast<float>(p.X), static_cast<float>(p.Y), 0.0f, p.Color});
 	}

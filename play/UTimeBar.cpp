@@ -56,7 +56,6 @@ void TTimeBar::Update()
 {
 	if (Paused)
 		return;
-	const double timeLimit = AttributeReal(Screen.GetSubLevel(), "TimeLimit");
 	const double dt = FrameTime;
 	double change = 0;
 	switch (State) {
@@ -64,8 +63,9 @@ void TTimeBar::Update()
 		change = dt * FillSpeed;
 		break;
 	case tbRunning:
+		// The limit is read only while the bar runs down: the sublevel's attribute is a string lookup.
 		if (!Frozen)
-			change = -dt / timeLimit;
+			change = -dt / AttributeReal(Screen.GetSubLevel(), "TimeLimit");
 		break;
 	case tbDraining:
 		change = -dt * DrainSpeed;

@@ -534,6 +534,17 @@ public:
 		};
 		long long draws = 0;
 		long long points = 0;
+		// VANTERO_BENCH_GAMESCREEN_SPIKES=<file>: the monotonic start and end of every frame without draws
+		// that took more than 1 ms of own work, so that a profile taken with the same clock can be cut
+		// down to the costly frames.
+		FILE *spikes = nullptr;
+		if (const char *path = std::getenv("VANTERO_BENCH_GAMESCREEN_SPIKES"))
+			spikes = std::fopen(path, "a");
+		const auto monotonic = [] {
+			timespec now{};
+			clock_gettime(CLOCK_MONOTONIC, &now);
+			return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+		};
 		for (int pass = 0; pass < 2; ++pass) {
 			const bool full = pass == 1;
 			Backend->Rasterise = full;
@@ -542,11 +553,14 @@ public:
 				Backend->RasterSeconds = 0;
 				Backend->Draws = 0;
 				Backend->Points = 0;
+				const double start = spikes != nullptr ? monotonic() : 0.0;
 				const double cpu0 = ThreadSeconds();
 				const auto wall0 = std::chrono::steady_clock::now();
 				Frame();
 				const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
 				const double cpu = ThreadSeconds() - cpu0;
+				if (spikes != nullptr && !full && cpu > 1e-3)
+					std::fprintf(spikes, "%s %.6f %.6f %.1f\n", name.c_str(), start, monotonic(), cpu * 1e6);
 				if (game.EndState != esPlaying)
 					return "the sublevel ended during the measurement";
 				if (full) {
@@ -581,6 +595,8 @@ public:
 					++allFigures;
 			}
 		}
+		if (spikes != nullptr)
+			std::fclose(spikes);
 		const auto put = [&](const std::string &key, double value) {
 			std::printf("gamescreen %s %s %.3f\n", name.c_str(), key.c_str(), value);
 		};
