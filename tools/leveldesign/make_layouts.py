@@ -151,8 +151,8 @@ GROUPS.append(("Player list and the controller name entry", [
     *centred("ControllerEnterNameBtnsX", 190, "ControllerEnterNameBtnsY", 250),
     *centred("ControllerEnterNameCancelX", 250, "ControllerEnterNameCancelY", 500),
     *centred("ControllerEnterNameOkX", 450, "ControllerEnterNameOkY", 500),
-    ("ControllerEnterNameCharDX", 14, 14),
-    ("ControllerEnterNameCharDY", 8, 8),
+    ("ControllerEnterNameCharDX", 3, 3),
+    ("ControllerEnterNameCharDY", 2, 2),
     *centred("ControllerEnterNameTextX", 250, "ControllerEnterNameTextY", 180),
     ("ControllerEnterNameWidth", 300, 300),
 ]))
@@ -201,7 +201,7 @@ GROUPS.append(("High scores (the parchment is shifted by the program at width 12
 
 GROUPS.append(("Credits, congratulations and the welcome dialog's title", [
     *centred("CreditScreenMenuX", 340, "CreditScreenMenuY", 540),
-    *centred("CreditScreenTitleX", 300, "CreditScreenTitleY", 20),
+    *centred("CreditScreenTitleX", 250, "CreditScreenTitleY", 20),
     ("CreditTextXDelta", 0, 0),
     ("Credits_2Y", 90, 150),
     ("Credits_3Y", 480, 540),
