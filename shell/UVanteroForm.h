@@ -46,6 +46,9 @@ struct TKeyStackEntry {
 	uint8_t Shift = 0;
 	// The entry moves the cursor instead of sending a key.
 	bool Analog = false;
+	// The key was not held at the frame before it came: a new press, kept until it is replayed, so
+	// that a quick tap between two replays is never lost to the stack's time limit.
+	bool Pressed = false;
 };
 
 class TVanteroForm : public platform::IWindowHandler, public IControllerInput {
@@ -97,6 +100,8 @@ public:
 	void ReplayKeyStack();
 	// Empties the stack.
 	void EmptyKeyStack();
+	// The stack's time limit: drops the keys that are only held, keeping new presses for the replay.
+	void DropHeldKeys();
 	// Moves the cursor Distance pixels in the arrow key's direction unless that leaves the
 	// window; unless Silent, the move reaches FormMouseMove.
 	void MoveCursor(int Key, uint8_t Shift, bool Silent, int Distance);
@@ -205,6 +210,10 @@ private:
 	double KeyStackTime = 0.0;
 	// Controller keys waiting for the next replay.
 	std::vector<TKeyStackEntry> KeyStack;
+	// The controller keys sent this frame and the frame before (key and shift), which tell a new
+	// press from a held key.
+	std::vector<uint32_t> StackedThisFrame;
+	std::vector<uint32_t> StackedLastFrame;
 	// True while the form moves the cursor itself.
 	bool InjectingMouse = false;
 

@@ -82,9 +82,11 @@ void TVanteroForm::RunFrame()
 		}
 		KeyStackTime += FrameTime;
 		if (KeyStackTime > 0.1) {
-			EmptyKeyStack();
+			DropHeldKeys();
 			KeyStackTime = 0.0;
 		}
+		StackedLastFrame.swap(StackedThisFrame);
+		StackedThisFrame.clear();
 
 		// 5
 		RecentInput = Now() - LastInputTick < 3000u;

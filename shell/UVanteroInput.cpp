@@ -241,12 +241,18 @@ void TVanteroForm::ControllerBack()
 
 void TVanteroForm::AddButtonToStack(int Key, uint8_t Shift, bool Analog)
 {
+	const uint32_t id = static_cast<uint32_t>(Key & 0xFFFF) | static_cast<uint32_t>(Shift) << 16;
+	const bool pressed = std::find(StackedLastFrame.begin(), StackedLastFrame.end(), id) == StackedLastFrame.end();
+	if (std::find(StackedThisFrame.begin(), StackedThisFrame.end(), id) == StackedThisFrame.end())
+		StackedThisFrame.push_back(id);
 	const auto same = [&](const TKeyStackEntry &entry) { return entry.Key == Key && entry.Shift == Shift; };
-	if (std::any_of(KeyStack.begin(), KeyStack.end(), same))
+	if (const auto found = std::find_if(KeyStack.begin(), KeyStack.end(), same); found != KeyStack.end()) {
+		found->Pressed = found->Pressed || pressed;
 		return;
+	}
 	if (KeyStack.size() >= KeyStackLimit)
 		RaiseGameError("TVanteroForm.AddButtonToStack");
-	KeyStack.push_back(TKeyStackEntry{static_cast<uint16_t>(Key), Shift, Analog});
+	KeyStack.push_back(TKeyStackEntry{static_cast<uint16_t>(Key), Shift, Analog, pressed});
 }
 
 void TVanteroForm::ReplayKeyStack()
@@ -260,6 +266,11 @@ void TVanteroForm::ReplayKeyStack()
 		else
 			FormKeyDown(entry.Key, entry.Shift);
 	}
+}
+
+void TVanteroForm::DropHeldKeys()
+{
+	std::erase_if(KeyStack, [](const TKeyStackEntry &entry) { return !entry.Pressed; });
 }
 
 void TVanteroForm::EmptyKeyStack()

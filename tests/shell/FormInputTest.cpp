@@ -39,6 +39,7 @@ namespace {
 
 constexpr int VkReturn = 13;
 constexpr int VkRight = 39;
+constexpr int VkDown = 40;
 constexpr int VkF5 = 0x74;
 constexpr int VkF8 = 0x77;
 
@@ -328,6 +329,35 @@ TEST_F(FormInput, HeldPadDirectionGivesOneArrowPerReplayNotPerFrame)
 	EXPECT_EQ(Manager->Keys.size(), 6u) << "nothing but the right arrow";
 	pad.Reset();
 	Frames(2);
+}
+
+// A quick tap on the pad just after a replay is still sent at the next replay: the stack's 0.1 s
+// limit drops only keys that are held, not a new press that has not been replayed yet.
+TEST_F(FormInput, QuickPadTapBetweenTwoReplaysIsSentOnce)
+{
+	EnsureRunning();
+	platform::TVirtualPad pad;
+	ASSERT_TRUE(pad.Attached()) << SDL_GetError();
+	Frames(1);
+	ASSERT_TRUE(Form->IsControllerPresent());
+	// Held until the first replay sends it: the next replay is a whole period away.
+	pad.SetButtons(platform::PadRight, true);
+	Manager->Clear();
+	for (int frame = 0; frame < 30 && Manager->CountKey(VkRight) == 0; ++frame)
+		Frames(1);
+	ASSERT_EQ(Manager->CountKey(VkRight), 1);
+	pad.Reset();
+	Frames(1);
+	Manager->Clear();
+	for (const int tapFrames : {1, 2}) {
+		SCOPED_TRACE(tapFrames);
+		pad.SetButtons(platform::PadDown, true);
+		Frames(tapFrames);
+		pad.Reset();
+		Frames(30);
+		EXPECT_EQ(Manager->CountKey(VkDown), 1) << "a tap is one arrow, neither lost nor repeated";
+		Manager->Clear();
+	}
 }
 
 TEST_F(FormInput, ControllerButtonsAndSticks)
