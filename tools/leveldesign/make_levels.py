@@ -194,7 +194,25 @@ CASUAL_SPREAD = (2.6, 1.9, 1.3)
 SLOWEST_MARGIN = 1.10
 # The fast profile (0.5 s look, 0.15 s between the clicks) needs at most this share of a first-pass limit.
 FAST_SHARE = 0.60
-FAST_MARGIN = 1.05
+FAST_MARGIN = 1.10
+# Now and then a fast play takes three times as long as usual (the last tiles hunted while a box
+# waits); the judge takes the slowest of a thousand plays.  So the limit also covers the median fast
+# play of the sublevel times the slowest play over its median among the fast plays of every first-pass
+# sublevel measured.
+
+
+def median(times):
+    times = sorted(times)
+    n = len(times)
+    return times[n // 2] if n % 2 else 0.5 * (times[n // 2 - 1] + times[n // 2])
+
+
+def fast_tail():
+    """The slowest fast play over the median of its sublevel, among every first-pass sublevel."""
+    ratios = [t / median(plays) for plays in
+              ([t for t in row.values() if t is not None and t < 9000] for key, row in FAST_SECONDS.items()
+               if key[1] == 0) if plays for t in plays]
+    return max(ratios, default=1.0)
 
 
 def casual_target(monument, pass_no):
@@ -211,17 +229,23 @@ def screen_limit(monument, index, pass_no):
     casual = [t for t in CASUAL_SECONDS.get(key, {}).values() if t is not None and t < 9000]
     if len(casual) < 3:
         return None
-    logs = [math.log(t) for t in casual]
-    mu = sum(logs) / len(logs)
-    sigma = math.sqrt(sum((x - mu) ** 2 for x in logs) / (len(logs) - 1))
+    mu, sigma = log_spread(casual)
     limit = max(math.exp(mu + CASUAL_SPREAD[pass_no] * sigma),
                 sum(casual) / len(casual) / casual_target(monument, pass_no))
     if pass_no == 0:
         limit = max(limit, max(casual) * SLOWEST_MARGIN)
-        fast = [t for t in FAST_SECONDS.get(key, {}).values() if t is not None]
+        fast = [t for t in FAST_SECONDS.get(key, {}).values() if t is not None and t < 9000]
         if fast:
-            limit = max(limit, max(fast) / FAST_SHARE * FAST_MARGIN)
+            slow_fast = max(max(fast), median(fast) * fast_tail()) * FAST_MARGIN
+            limit = max(limit, slow_fast / FAST_SHARE)
     return max(60, 5 * int(math.ceil(limit / 5.0)))
+
+
+def log_spread(times):
+    """Mean and standard deviation of the logarithms of the times."""
+    logs = [math.log(t) for t in times]
+    mu = sum(logs) / len(logs)
+    return mu, math.sqrt(sum((x - mu) ** 2 for x in logs) / (len(logs) - 1))
 
 
 def time_limit(monument, index, pass_no, grid, kinds, blocks):
@@ -266,6 +290,10 @@ def sublevel(monument, index, pass_no, grid):
     # A casual player (the screen bot's casual profile) hunts more slowly: at the old patience of
     # 43 s, less 3 s a pass, every worker went home in one play of ten in the later passes.
     leaving = 75 - step // 8 - 5 * pass_no
+    # The first campaign's last two monuments: four workers for boards of five kinds and two blocks; at
+    # 70 s a casual player lost the whole crew in one play of ten on some of them.
+    if pass_no == 0 and step >= 35:
+        leaving += 10
     thresholds = [0, 0, 20, 45, 75, 110]
 
     # Easier gem lists for players who failed: after one failure one kind fewer
