@@ -291,9 +291,10 @@ def sublevel(monument, index, pass_no, grid):
     # 43 s, less 3 s a pass, every worker went home in one play of ten in the later passes.
     leaving = 75 - step // 8 - 5 * pass_no
     # The first campaign's last two monuments: four workers for boards of five kinds and two blocks; at
-    # 70 s a casual player lost the whole crew in one play of ten on some of them.
+    # 70 s a casual player lost the whole crew in one play of ten on some of them, and at 80 s still
+    # one in ten or twenty on the moat and the last board of the sixth.
     if pass_no == 0 and step >= 35:
-        leaving += 10
+        leaving += 20
     thresholds = [0, 0, 20, 45, 75, 110]
 
     # Easier gem lists for players who failed: after one failure one kind fewer
