@@ -26,9 +26,13 @@ int TBrickThrower::BusyWorkers()
 
 int TBrickThrower::WaitingBricks() const
 {
+	// A gone brick stays gone, so the bricks before the first one still in play are never looked at
+	// again: a chain that throws dozens of bricks at once counts only the few that are still about.
+	while (FirstInPlay < Bricks.size() && Bricks[FirstInPlay]->GetState() == bsGone)
+		++FirstInPlay;
 	int waiting = 0;
-	for (const std::unique_ptr<TBrick> &brick : Bricks)
-		if (brick->IsUseful() && brick->GetState() != bsGone)
+	for (size_t i = FirstInPlay; i < Bricks.size(); ++i)
+		if (Bricks[i]->IsUseful() && Bricks[i]->GetState() != bsGone)
 			++waiting;
 	return waiting;
 }
@@ -54,12 +58,14 @@ void TBrickThrower::ClearList()
 	for (std::unique_ptr<TBrick> &brick : Bricks)
 		Retired.push_back(std::move(brick));
 	Bricks.clear();
+	FirstInPlay = 0;
 }
 
 void TBrickThrower::FreeAll()
 {
 	Bricks.clear();
 	Retired.clear();
+	FirstInPlay = 0;
 }
 
 } // namespace vantero

@@ -4,6 +4,7 @@
 
 #include "play/UBrick.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,8 @@ private:
 	// The listed bricks, in throw order, and those taken off the list but perhaps still held by a worker.
 	std::vector<std::unique_ptr<TBrick>> Bricks;
 	std::vector<std::unique_ptr<TBrick>> Retired;
+	// Every listed brick before this index is gone (a brick never comes back from gone).
+	mutable size_t FirstInPlay = 0;
 };
 
 } // namespace vantero

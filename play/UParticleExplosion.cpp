@@ -30,9 +30,10 @@ const TXMLVanteroType &Root()
 	return *Config;
 }
 
-// A burst makes a particle of every pixel of a figure (16384 for 128 x 128) in one frame, so its random
-// numbers and directions come cheap: each 32-bit draw of the global generator gives two values, and
-// the directions are the 4096 of a table around the full turn.
+// A burst makes a particle of every pixel of a figure (16384 for 128 x 128) in one frame, and a chain
+// of removals bursts a dozen figures at once, so its random numbers and directions come cheap: one draw
+// of the global generator seeds a small generator of the burst, whose every 64-bit number gives all
+// four values of a particle, and the directions are the 4096 of a table around the full turn.
 constexpr int DirectionBits = 12;
 constexpr uint32_t DirectionCount = 1u << DirectionBits;
 
@@ -55,10 +56,28 @@ const std::array<TDirection, DirectionCount> &DirectionTable()
 }
 
 // Count bits of Bits from bit Shift up, as a share in [0, 1).
-constexpr double BitShare(uint32_t bits, int shift, int count)
+constexpr double BitShare(uint64_t bits, int shift, int count)
 {
-	return static_cast<double>((bits >> shift) & ((1u << count) - 1)) / static_cast<double>(1u << count);
+	return static_cast<double>((bits >> shift) & ((uint64_t{1} << count) - 1))
+		/ static_cast<double>(uint64_t{1} << count);
 }
+
+// SplitMix64: one 64-bit number per step, evenly spread in every bit, seeded from the global generator
+// so that a seeded game bursts the same way every time.
+class TBurstRandom {
+public:
+	explicit TBurstRandom(uint64_t Seed) : State(Seed) {}
+	uint64_t Next()
+	{
+		uint64_t z = (State += 0x9E3779B97F4A7C15ull);
+		z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+		z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+		return z ^ (z >> 31);
+	}
+
+private:
+	uint64_t State;
+};
 
 // WarmColor's rule for each channel value, so that a burst looks colours up instead of rounding them.
 struct TWarmTables {
@@ -124,31 +143,30 @@ void TParticleExplosion::Burst(const TSprite &Picture, double X, double Y)
 	const double originX = GameOffsetX + X, originY = GameOffsetY + Y;
 	const std::array<TDirection, DirectionCount> &directions = DirectionTable();
 	const TWarmTables &warm = WarmTables();
+	TBurstRandom random(uint64_t{RandomBits()} << 32 | RandomBits());
 	for (int y = 0; y < h; ++y) {
 		const uint32_t *row = texels + static_cast<size_t>(area.Top + y) * size + static_cast<size_t>(area.Left);
 		for (int x = 0; x < w; ++x) {
 			const uint32_t argb = row[x];
 			if ((argb >> 24) == 0)
 				continue;
-			TParticle p;
+			TParticle &p = Particles.emplace_back();
 			p.Color = (argb & 0xFF000000u) | uint32_t{warm.Red[(argb >> 16) & 255]} << 16
 				| uint32_t{warm.Green[(argb >> 8) & 255]} << 8 | warm.Blue[argb & 255];
-			p.X = x + originX;
-			p.Y = y + originY;
-			// One draw: the direction (high 12 bits) and the speed (low 20); another: the acceleration
-			// (low 16 bits) and the phase length (high 16), each uniform in its range.
-			const uint32_t motion = RandomBits();
-			const uint32_t braking = RandomBits();
-			const TDirection &d = directions[motion >> (32 - DirectionBits)];
-			const double v = minVel + BitShare(motion, 0, 20) * (maxVel - minVel);
-			p.VX = v * d.Cos;
-			p.VY = v * d.Sin;
-			const double a = minAcc + BitShare(braking, 0, 16) * (maxAcc - minAcc);
-			p.AX = a * d.Cos;
-			p.AY = a * d.Sin + gravity;
+			p.X = static_cast<float>(x + originX);
+			p.Y = static_cast<float>(y + originY);
+			// One number: the direction (top 12 bits), the speed (next 20), the acceleration (next 16)
+			// and the phase length (low 16), each uniform in its range.
+			const uint64_t bits = random.Next();
+			const TDirection &d = directions[bits >> (64 - DirectionBits)];
+			const double v = minVel + BitShare(bits, 32, 20) * (maxVel - minVel);
+			p.VX = static_cast<float>(v * d.Cos);
+			p.VY = static_cast<float>(v * d.Sin);
+			const double a = minAcc + BitShare(bits, 16, 16) * (maxAcc - minAcc);
+			p.AX = static_cast<float>(a * d.Cos);
+			p.AY = static_cast<float>(a * d.Sin + gravity);
 			p.FallTime = 100;
-			p.PhaseDuration = (minTime + BitShare(braking, 16, 16) * (maxTime - minTime)) / 10;
-			Particles.push_back(p);
+			p.PhaseDuration = static_cast<float>((minTime + BitShare(bits, 0, 16) * (maxTime - minTime)) / 10);
 		}
 	}
 }
@@ -177,22 +195,21 @@ void TParticleExplosion::Firework(uint32_t Color, double X, double Y)
 	if (count > 0)
 		Particles.reserve(static_cast<size_t>(count));
 	for (int i = 0; i < count; ++i) {
-		TParticle p;
-		p.FallTime = fallTime;
+		TParticle &p = Particles.emplace_back();
+		p.FallTime = static_cast<float>(fallTime);
 		p.Color = Color;
-		p.X = GameOffsetX + X;
-		p.Y = GameOffsetY + Y;
+		p.X = static_cast<float>(GameOffsetX + X);
+		p.Y = static_cast<float>(GameOffsetY + Y);
 		const double theta = RandomReal(0, FullTurn);
 		const double v = RandomReal(minVel, maxVel);
 		const double share = (v - minVel) / (maxVel - minVel);
-		p.AlphaScale = share * share;
-		p.VX = v * std::cos(theta);
-		p.VY = v * std::sin(theta);
+		p.AlphaScale = static_cast<float>(share * share);
+		p.VX = static_cast<float>(v * std::cos(theta));
+		p.VY = static_cast<float>(v * std::sin(theta));
 		const double a = RandomReal(minAcc, maxAcc);
-		p.AX = -a * std::cos(theta);
-		p.AY = -a * std::sin(theta);
-		p.PhaseDuration = RandomReal(minTime, maxTime) / 10;
-		Particles.push_back(p);
+		p.AX = static_cast<float>(-a * std::cos(theta));
+		p.AY = static_cast<float>(-a * std::sin(theta));
+		p.PhaseDuration = static_cast<float>(RandomReal(minTime, maxTime) / 10);
 	}
 }
 
@@ -200,15 +217,16 @@ void TParticleExplosion::UpdateAndDraw()
 {
 	if (Finished)
 		return;
-	Finished = true;
-	const double dt = FrameTime;
-	const double left = GameOffsetX, right = GameOffsetX + GameWidth;
-	const double top = GameOffsetY, bottom = GameOffsetY + GameHeight;
+	// Finished one frame after the last particle died (or at once after a burst of nothing).
+	Finished = Particles.empty();
+	const float dt = static_cast<float>(FrameTime);
+	const float left = static_cast<float>(GameOffsetX), right = static_cast<float>(GameOffsetX + GameWidth);
+	const float top = static_cast<float>(GameOffsetY), bottom = static_cast<float>(GameOffsetY + GameHeight);
 	Points.clear();
-	for (TParticle &p : Particles) {
-		if (p.Dead)
-			continue;
-		Finished = false;
+	// The living particles move down over the dead ones, in their order.
+	size_t living = 0;
+	for (size_t i = 0; i < Particles.size(); ++i) {
+		TParticle p = Particles[i];
 		p.X += p.VX * dt;
 		p.Y += p.VY * dt;
 		// Slower than 20 pixels per second: the sideways motion stops (the vertical drift stays). A falling
@@ -223,8 +241,8 @@ void TParticleExplosion::UpdateAndDraw()
 			p.Falling = true;
 			p.AX = 0;
 			p.VX = 0;
-			p.VY = RandomReal(8, 15);
-			p.AY = RandomReal(100, 200);
+			p.VY = static_cast<float>(RandomReal(8, 15));
+			p.AY = static_cast<float>(RandomReal(100, 200));
 		}
 		p.VX += p.AX * dt;
 		p.VY += p.AY * dt;
@@ -234,21 +252,19 @@ void TParticleExplosion::UpdateAndDraw()
 			p.PhaseTime = 0;
 			++p.Phase;
 		}
-		if (p.Phase >= 10) {
-			p.Dead = true;
+		if (p.Phase >= 10)
 			continue;
+		if (p.X >= left && p.X <= right && p.Y >= top && p.Y <= bottom) {
+			// A picture's particles keep the full scale: their alpha is the table's own.
+			const int faded = ParticleFadeTable[static_cast<size_t>(p.Phase)];
+			const int alpha = p.AlphaScale == 1.0f ? faded : std::min(RoundHalfEven(faded * p.AlphaScale), 255);
+			p.Color = (p.Color & 0x00FFFFFFu) | static_cast<uint32_t>(std::max(alpha, 0)) << 24;
+			Points.push_back(platform::TColorVertex{p.X, p.Y, 0.0f, p.Color});
 		}
-		if (p.X < left || p.X > right || p.Y < top || p.Y > bottom)
-			continue;
-		// A picture's particles keep the full scale: their alpha is the table's own.
-		const int faded = ParticleFadeTable[static_cast<size_t>(p.Phase)];
-		const int alpha = p.AlphaScale == 1.0 ? faded : std::min(RoundHalfEven(faded * p.AlphaScale), 255);
-		p.Color = (p.Color & 0x00FFFFFFu) | static_cast<uint32_t>(std::max(alpha, 0)) << 24;
-		Points.push_back(platform::TColorVertex{static_cast<float>(p.X), static_cast<float>(p.Y), 0.0f, p.Color});
+		Particles[living++] = p;
 	}
+	Particles.resize(living);
 	DrawPoints();
-	if (Finished)
-		Particles.clear();
 }
 
 void TParticleExplosion::DrawPoints()

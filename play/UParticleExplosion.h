@@ -16,26 +16,25 @@ class TSprite;
 
 struct TParticle {
 	// Position in window pixels (game-area coordinates plus the game-area offset).
-	double X = 0;
-	double Y = 0;
+	float X = 0;
+	float Y = 0;
 	// Velocity (pixels per second) and acceleration (pixels per second squared).
-	double VX = 0;
-	double VY = 0;
-	double AX = 0;
-	double AY = 0;
+	float VX = 0;
+	float VY = 0;
+	float AX = 0;
+	float AY = 0;
 	// Seconds since the start, seconds in the current fade phase, length of one phase.
-	double Age = 0;
-	double PhaseTime = 0;
-	double PhaseDuration = 0;
+	float Age = 0;
+	float PhaseTime = 0;
+	float PhaseDuration = 0;
 	// Age after which the particle drops.
-	double FallTime = 0;
-	// Fade phase, 0 to 10 (10: over).
-	int32_t Phase = 0;
+	float FallTime = 0;
+	// Multiplies the faded alpha.
+	float AlphaScale = 1.0f;
 	// ARGB; the alpha byte is rewritten on every frame the particle is drawn.
 	uint32_t Color = 0;
-	bool Dead = false;
-	// Multiplies the faded alpha.
-	double AlphaScale = 1.0;
+	// Fade phase, 0 to 9 (a particle that reaches 10 dies).
+	int32_t Phase = 0;
 	bool Falling = false;
 };
 
@@ -67,7 +66,8 @@ public:
 	static uint32_t WarmColor(uint32_t Argb);
 
 public:
-	// The particles in creation order (emptied when the last one has died).
+	// The living particles in creation order (a particle that dies leaves it; its memory is kept for
+	// the next burst).
 	std::vector<TParticle> Particles;
 	// No particle is alive.
 	bool Finished = true;

@@ -58,7 +58,7 @@ uint32_t Tinted(uint32_t Argb, double Share)
 double SparkAlpha(const TParticle &P)
 {
 	const double phase = ParticleFadeTable[static_cast<size_t>(std::clamp(P.Phase, 0, 9))];
-	return phase * std::max(P.AlphaScale, AlphaFloor);
+	return phase * std::max(static_cast<double>(P.AlphaScale), AlphaFloor);
 }
 
 // Draws the halo, streak, core and hot centre of every living spark of the burst.
@@ -85,7 +85,7 @@ void DrawSparkGlow(const TParticleExplosion &Burst)
 	const auto layer = [&](float size, auto &&add) {
 		points.clear();
 		for (const TParticle &p : Burst.Particles)
-			if (!p.Dead && p.X >= GameOffsetX && p.X <= GameOffsetX + GameWidth && p.Y >= GameOffsetY
+			if (p.X >= GameOffsetX && p.X <= GameOffsetX + GameWidth && p.Y >= GameOffsetY
 				&& p.Y <= GameOffsetY + GameHeight)
 				add(p, SparkAlpha(p));
 		if (points.empty())

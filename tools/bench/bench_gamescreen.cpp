@@ -232,8 +232,7 @@ void CountExplosion(const TParticleExplosion &e, TBusyCount &count)
 	if (e.Finished)
 		return;
 	++count.Explosions;
-	for (const TParticle &p : e.Particles)
-		count.Particles += p.Dead ? 0 : 1;
+	count.Particles += static_cast<int>(e.Particles.size());
 }
 
 TBusyCount CountBusy(TGameScreen &game)

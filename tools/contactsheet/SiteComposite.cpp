@@ -129,7 +129,7 @@ void DrawSiteOver(Surface& screen, const CompositeOptions& o) {
             int alive = 0;
             double sx = 0, sy = 0;
             for (const TParticle& p : e->Particles)
-                if (!p.Dead) { ++alive; sx += p.X; sy += p.Y; }
+                { ++alive; sx += p.X; sy += p.Y; }
             if (alive > 0)
                 std::cerr << "  explosion: " << alive << " particles around (" << static_cast<int>(sx / alive) << ", "
                           << static_cast<int>(sy / alive) << ")\n";
