@@ -99,6 +99,40 @@ const TWarmTables &WarmTables()
 	return tables;
 }
 
+// Moves every particle by its velocity; one that is not falling and slower than 20 pixels per second
+// stops its sideways motion (the vertical drift stays). A falling particle starts slower than that and
+// keeps its fall: otherwise the stop would take its pull away on the next frame and it would only drift.
+void Move(size_t n, float dt, float *__restrict x, float *__restrict y, float *__restrict vx, float *__restrict vy,
+	float *__restrict ax, float *__restrict ay, const int32_t *__restrict falling)
+{
+	for (size_t i = 0; i < n; ++i) {
+		x[i] += vx[i] * dt;
+		y[i] += vy[i] * dt;
+		// Both tests are made (no branch), so that the loop runs on vectors.
+		const float keep = static_cast<float>((falling[i] != 0) | (vx[i] * vx[i] + vy[i] * vy[i] >= 400.0f));
+		ax[i] *= keep;
+		vx[i] *= keep;
+		ay[i] *= keep;
+	}
+}
+
+// Speeds every particle up by its acceleration, ages it, and moves it to its next fade phase when the
+// current one is over.
+void Advance(size_t n, float dt, float *__restrict vx, float *__restrict vy, const float *__restrict ax,
+	const float *__restrict ay, float *__restrict age, float *__restrict phaseTime,
+	const float *__restrict phaseDuration, int32_t *__restrict phase)
+{
+	for (size_t i = 0; i < n; ++i) {
+		vx[i] += ax[i] * dt;
+		vy[i] += ay[i] * dt;
+		age[i] += dt;
+		const float t = phaseTime[i] + dt;
+		const bool next = t > phaseDuration[i];
+		phaseTime[i] = next ? 0.0f : t;
+		phase[i] += next ? 1 : 0;
+	}
+}
+
 } // namespace
 
 uint32_t TParticleExplosion::WarmColor(uint32_t Argb)
@@ -110,8 +144,19 @@ uint32_t TParticleExplosion::WarmColor(uint32_t Argb)
 
 void TParticleExplosion::Restart()
 {
-	Particles.clear();
+	Cloud.Clear();
+	Living = 0;
 	Finished = false;
+}
+
+std::vector<TParticle> TParticleExplosion::Particles() const
+{
+	std::vector<TParticle> out;
+	out.reserve(Living);
+	for (size_t i = 0; i < Cloud.Size(); ++i)
+		if (Cloud.Phase[i] < DeadPhase)
+			out.push_back(Cloud.Get(i));
+	return out;
 }
 
 void TParticleExplosion::Burst(const TSprite &Picture, double X, double Y)
@@ -138,35 +183,52 @@ void TParticleExplosion::Burst(const TSprite &Picture, double X, double Y)
 		return;
 	const int w = std::clamp(area.Right - area.Left, 0, size - area.Left);
 	const int h = std::clamp(area.Bottom - area.Top, 0, size - area.Top);
-	Particles.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
 	const uint32_t *texels = texture->Argb();
+	const auto row = [&](int y) {
+		return texels + static_cast<size_t>(area.Top + y) * size + static_cast<size_t>(area.Left);
+	};
+	size_t visible = 0;
+	for (int y = 0; y < h; ++y)
+		for (int x = 0; x < w; ++x)
+			visible += (row(y)[x] >> 24) != 0 ? 1 : 0;
+	Cloud.Resize(visible);
+	Living = visible;
+	EarliestFall = 100;
+
 	const double originX = GameOffsetX + X, originY = GameOffsetY + Y;
 	const std::array<TDirection, DirectionCount> &directions = DirectionTable();
 	const TWarmTables &warm = WarmTables();
 	TBurstRandom random(uint64_t{RandomBits()} << 32 | RandomBits());
+	TParticleColumns &c = Cloud;
+	size_t i = 0;
 	for (int y = 0; y < h; ++y) {
-		const uint32_t *row = texels + static_cast<size_t>(area.Top + y) * size + static_cast<size_t>(area.Left);
+		const uint32_t *pixels = row(y);
 		for (int x = 0; x < w; ++x) {
-			const uint32_t argb = row[x];
+			const uint32_t argb = pixels[x];
 			if ((argb >> 24) == 0)
 				continue;
-			TParticle &p = Particles.emplace_back();
-			p.Color = (argb & 0xFF000000u) | uint32_t{warm.Red[(argb >> 16) & 255]} << 16
+			c.Color[i] = (argb & 0xFF000000u) | uint32_t{warm.Red[(argb >> 16) & 255]} << 16
 				| uint32_t{warm.Green[(argb >> 8) & 255]} << 8 | warm.Blue[argb & 255];
-			p.X = static_cast<float>(x + originX);
-			p.Y = static_cast<float>(y + originY);
+			c.X[i] = static_cast<float>(x + originX);
+			c.Y[i] = static_cast<float>(y + originY);
 			// One number: the direction (top 12 bits), the speed (next 20), the acceleration (next 16)
 			// and the phase length (low 16), each uniform in its range.
 			const uint64_t bits = random.Next();
 			const TDirection &d = directions[bits >> (64 - DirectionBits)];
 			const double v = minVel + BitShare(bits, 32, 20) * (maxVel - minVel);
-			p.VX = static_cast<float>(v * d.Cos);
-			p.VY = static_cast<float>(v * d.Sin);
+			c.VX[i] = static_cast<float>(v * d.Cos);
+			c.VY[i] = static_cast<float>(v * d.Sin);
 			const double a = minAcc + BitShare(bits, 16, 16) * (maxAcc - minAcc);
-			p.AX = static_cast<float>(a * d.Cos);
-			p.AY = static_cast<float>(a * d.Sin + gravity);
-			p.FallTime = 100;
-			p.PhaseDuration = static_cast<float>((minTime + BitShare(bits, 0, 16) * (maxTime - minTime)) / 10);
+			c.AX[i] = static_cast<float>(a * d.Cos);
+			c.AY[i] = static_cast<float>(a * d.Sin + gravity);
+			c.FallTime[i] = 100;
+			c.PhaseDuration[i] = static_cast<float>((minTime + BitShare(bits, 0, 16) * (maxTime - minTime)) / 10);
+			c.Age[i] = 0;
+			c.PhaseTime[i] = 0;
+			c.AlphaScale[i] = 1;
+			c.Phase[i] = 0;
+			c.Falling[i] = 0;
+			++i;
 		}
 	}
 }
@@ -192,10 +254,11 @@ void TParticleExplosion::Firework(uint32_t Color, double X, double Y)
 	// The brightness divides by the speed range: an empty range would make every particle NaN-bright.
 	if (count > 0 && !(maxVel > minVel))
 		RaiseGameError("TParticleExplosion.Firework failed: FireWorkParticleMaxVel must exceed FireWorkParticleMinVel");
-	if (count > 0)
-		Particles.reserve(static_cast<size_t>(count));
-	for (int i = 0; i < count; ++i) {
-		TParticle &p = Particles.emplace_back();
+	Cloud.Resize(static_cast<size_t>(std::max(count, 0)));
+	Living = Cloud.Size();
+	EarliestFall = static_cast<float>(fallTime);
+	for (size_t i = 0; i < Cloud.Size(); ++i) {
+		TParticle p;
 		p.FallTime = static_cast<float>(fallTime);
 		p.Color = Color;
 		p.X = static_cast<float>(GameOffsetX + X);
@@ -210,6 +273,7 @@ void TParticleExplosion::Firework(uint32_t Color, double X, double Y)
 		p.AX = static_cast<float>(-a * std::cos(theta));
 		p.AY = static_cast<float>(-a * std::sin(theta));
 		p.PhaseDuration = static_cast<float>(RandomReal(minTime, maxTime) / 10);
+		Cloud.Set(i, p);
 	}
 }
 
@@ -218,53 +282,65 @@ void TParticleExplosion::UpdateAndDraw()
 	if (Finished)
 		return;
 	// Finished one frame after the last particle died (or at once after a burst of nothing).
-	Finished = Particles.empty();
+	Finished = Living == 0;
+	TParticleColumns &c = Cloud;
+	const size_t n = c.Size();
 	const float dt = static_cast<float>(FrameTime);
+	// The dead move on with the living (it costs less than picking them out); only the living fall.
+	Move(n, dt, c.X.data(), c.Y.data(), c.VX.data(), c.VY.data(), c.AX.data(), c.AY.data(), c.Falling.data());
+	// A particle past its fall time drops from where it is (a picture's particles die long before).
+	// Every particle of an explosion is as old as the explosion: none falls before the earliest time.
+	const bool someMayFall = n > 0 && c.Age[0] > EarliestFall;
+	for (size_t i = 0; someMayFall && i < n; ++i)
+		if (c.Falling[i] == 0 && c.Age[i] > c.FallTime[i] && c.Phase[i] < DeadPhase) {
+			c.Falling[i] = 1;
+			c.AX[i] = 0;
+			c.VX[i] = 0;
+			c.VY[i] = static_cast<float>(RandomReal(8, 15));
+			c.AY[i] = static_cast<float>(RandomReal(100, 200));
+		}
+	Advance(n, dt, c.VX.data(), c.VY.data(), c.AX.data(), c.AY.data(), c.Age.data(), c.PhaseTime.data(),
+		c.PhaseDuration.data(), c.Phase.data());
+
+	// Those inside the game area are drawn.
 	const float left = static_cast<float>(GameOffsetX), right = static_cast<float>(GameOffsetX + GameWidth);
 	const float top = static_cast<float>(GameOffsetY), bottom = static_cast<float>(GameOffsetY + GameHeight);
 	Points.clear();
-	// The living particles move down over the dead ones, in their order.
-	size_t living = 0;
-	for (size_t i = 0; i < Particles.size(); ++i) {
-		TParticle p = Particles[i];
-		p.X += p.VX * dt;
-		p.Y += p.VY * dt;
-		// Slower than 20 pixels per second: the sideways motion stops (the vertical drift stays). A falling
-		// particle starts slower than that and keeps its fall: otherwise the stop would take its pull away
-		// on the next frame and it would only drift.
-		if (!p.Falling && p.VX * p.VX + p.VY * p.VY < 400) {
-			p.AX = 0;
-			p.VX = 0;
-			p.AY = 0;
-		}
-		if (!p.Falling && p.Age > p.FallTime) {
-			p.Falling = true;
-			p.AX = 0;
-			p.VX = 0;
-			p.VY = static_cast<float>(RandomReal(8, 15));
-			p.AY = static_cast<float>(RandomReal(100, 200));
-		}
-		p.VX += p.AX * dt;
-		p.VY += p.AY * dt;
-		p.Age += dt;
-		p.PhaseTime += dt;
-		if (p.PhaseTime > p.PhaseDuration) {
-			p.PhaseTime = 0;
-			++p.Phase;
-		}
-		if (p.Phase >= 10)
+	Points.reserve(n);
+	Living = 0;
+	for (size_t i = 0; i < n; ++i) {
+		const int32_t phase = c.Phase[i];
+		if (phase >= DeadPhase)
 			continue;
-		if (p.X >= left && p.X <= right && p.Y >= top && p.Y <= bottom) {
+		++Living;
+		const float x = c.X[i], y = c.Y[i];
+		if (x >= left && x <= right && y >= top && y <= bottom) {
 			// A picture's particles keep the full scale: their alpha is the table's own.
-			const int faded = ParticleFadeTable[static_cast<size_t>(p.Phase)];
-			const int alpha = p.AlphaScale == 1.0f ? faded : std::min(RoundHalfEven(faded * p.AlphaScale), 255);
-			p.Color = (p.Color & 0x00FFFFFFu) | static_cast<uint32_t>(std::max(alpha, 0)) << 24;
-			Points.push_back(platform::TColorVertex{p.X, p.Y, 0.0f, p.Color});
+			const int faded = ParticleFadeTable[static_cast<size_t>(phase)];
+			const float scale = c.AlphaScale[i];
+			const int alpha = scale == 1.0f ? faded : std::min(RoundHalfEven(faded * scale), 255);
+			c.Color[i] = (c.Color[i] & 0x00FFFFFFu) | static_cast<uint32_t>(std::max(alpha, 0)) << 24;
+			Points.push_back(platform::TColorVertex{x, y, 0.0f, c.Color[i]});
 		}
-		Particles[living++] = p;
 	}
-	Particles.resize(living);
+	// Once most have died the living move down over the dead, in their order.
+	if (Living * 2 < n)
+		Compact();
 	DrawPoints();
+}
+
+void TParticleExplosion::Compact()
+{
+	TParticleColumns &c = Cloud;
+	size_t living = 0;
+	for (size_t i = 0; i < c.Size(); ++i) {
+		if (c.Phase[i] >= DeadPhase)
+			continue;
+		if (living != i)
+			c.Move(i, living);
+		++living;
+	}
+	c.Resize(living);
 }
 
 void TParticleExplosion::DrawPoints()

@@ -4,6 +4,7 @@
 // through ten phases. The owner calls UpdateAndDraw once per frame until Finished.
 
 #include "platform/PRenderBackend.h"
+#include "play/UParticleColumns.h"
 
 #include <array>
 #include <cstdint>
@@ -13,30 +14,6 @@ namespace vantero {
 
 class TAnimation;
 class TSprite;
-
-struct TParticle {
-	// Position in window pixels (game-area coordinates plus the game-area offset).
-	float X = 0;
-	float Y = 0;
-	// Velocity (pixels per second) and acceleration (pixels per second squared).
-	float VX = 0;
-	float VY = 0;
-	float AX = 0;
-	float AY = 0;
-	// Seconds since the start, seconds in the current fade phase, length of one phase.
-	float Age = 0;
-	float PhaseTime = 0;
-	float PhaseDuration = 0;
-	// Age after which the particle drops.
-	float FallTime = 0;
-	// Multiplies the faded alpha.
-	float AlphaScale = 1.0f;
-	// ARGB; the alpha byte is rewritten on every frame the particle is drawn.
-	uint32_t Color = 0;
-	// Fade phase, 0 to 9 (a particle that reaches 10 dies).
-	int32_t Phase = 0;
-	bool Falling = false;
-};
 
 // Alpha of each fade phase 0 to 9.
 inline constexpr std::array<int, 10> ParticleFadeTable{255, 230, 210, 200, 100, 90, 80, 70, 50, 40};
@@ -65,10 +42,12 @@ public:
 	// (rounded half to even, clamped to 255); alpha kept.
 	static uint32_t WarmColor(uint32_t Argb);
 
+	// Number of living particles.
+	size_t Count() const { return Living; }
+	// Copies of the living particles in creation order.
+	std::vector<TParticle> Particles() const;
+
 public:
-	// The living particles in creation order (a particle that dies leaves it; its memory is kept for
-	// the next burst).
-	std::vector<TParticle> Particles;
 	// No particle is alive.
 	bool Finished = true;
 
@@ -77,7 +56,18 @@ private:
 	void Restart();
 	// Draws the points of this frame on the render device (nothing without one).
 	void DrawPoints();
+	// Moves the living particles down over the dead ones, in their order.
+	void Compact();
 
+	// A particle whose fade phase reaches this one is dead.
+	static constexpr int32_t DeadPhase = 10;
+
+	// The particles in creation order, the dead among them until most have died (their memory is kept
+	// for the next burst), and how many of them live.
+	TParticleColumns Cloud;
+	size_t Living = 0;
+	// The fall time of every particle of the explosion (they all start together).
+	float EarliestFall = 0;
 	// This frame's points; kept between frames so that its memory is reused.
 	std::vector<platform::TColorVertex> Points;
 };

@@ -80,11 +80,12 @@ void DrawSparkGlow(const TParticleExplosion &Burst)
 	states.AlphaOp = platform::TStageOp::SelectArg1;
 	states.AlphaArg1 = platform::TStageArg::Diffuse;
 
+	const std::vector<TParticle> sparks = Burst.Particles();
 	std::vector<platform::TColorVertex> points;
-	points.reserve(Burst.Particles.size() * StreakDots);
+	points.reserve(sparks.size() * StreakDots);
 	const auto layer = [&](float size, auto &&add) {
 		points.clear();
-		for (const TParticle &p : Burst.Particles)
+		for (const TParticle &p : sparks)
 			if (p.X >= GameOffsetX && p.X <= GameOffsetX + GameWidth && p.Y >= GameOffsetY
 				&& p.Y <= GameOffsetY + GameHeight)
 				add(p, SparkAlpha(p));

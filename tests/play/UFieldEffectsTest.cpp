@@ -56,7 +56,7 @@ TEST_F(FieldEffectsTest, ARemovalWithEffectsBurstsTheCellsPictureAndTheBurstRuns
 		TField &board = MakeBoard();
 		board.KillElement(4, 4, false, c.WithEffects, false);
 		const TParticleExplosion &burst = *board.Cell(4, 4).Explosion;
-		EXPECT_EQ(burst.Particles.size(), c.Particles);
+		EXPECT_EQ(burst.Particles().size(), c.Particles);
 		EXPECT_EQ(burst.Finished, !c.WithEffects);
 		// Every other cell stays idle.
 		EXPECT_TRUE(board.Cell(4, 5).Explosion->Finished);
@@ -65,7 +65,7 @@ TEST_F(FieldEffectsTest, ARemovalWithEffectsBurstsTheCellsPictureAndTheBurstRuns
 		for (int frame = 0; frame < 170; ++frame)
 			board.Update();
 		EXPECT_TRUE(burst.Finished);
-		EXPECT_TRUE(burst.Particles.empty());
+		EXPECT_TRUE(burst.Particles().empty());
 	}
 }
 

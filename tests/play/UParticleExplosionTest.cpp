@@ -105,7 +105,7 @@ TEST_F(ParticleTest, EveryVisiblePixelBecomesAParticleAtItsPlaceRowByRow)
 		{0xFFFFFFFFu, 0x00FFFFFFu, 0xFF000000u, 0xFFFF00FFu, 0x01000567u, 0xFF102030u});
 	Explosion.Burst(*picture, 10, 20);
 	EXPECT_FALSE(Explosion.Finished);
-	ASSERT_EQ(Explosion.Particles.size(), 4u);
+	ASSERT_EQ(Explosion.Particles().size(), 4u);
 	struct TExpected {
 		double X, Y;
 		uint32_t Color;
@@ -113,7 +113,7 @@ TEST_F(ParticleTest, EveryVisiblePixelBecomesAParticleAtItsPlaceRowByRow)
 	const TExpected expected[] = {{13, 22, 0xFFFFFFB2u}, {15, 22, 0xFF323232u}, {14, 23, 0x01323666u},
 		{15, 23, TParticleExplosion::WarmColor(0xFF102030u)}};
 	for (size_t i = 0; i < 4; ++i) {
-		const TParticle &p = Explosion.Particles[i];
+		const TParticle p = Explosion.Particles()[i];
 		SCOPED_TRACE(i);
 		EXPECT_DOUBLE_EQ(p.X, expected[i].X);
 		EXPECT_DOUBLE_EQ(p.Y, expected[i].Y);
@@ -127,7 +127,7 @@ TEST_F(ParticleTest, EveryVisiblePixelBecomesAParticleAtItsPlaceRowByRow)
 	// A picture without a visible pixel: no particles, finished at the next frame.
 	const auto clear = MakeFilledPicture(Pack, 4, 4, 0x00FFFFFFu);
 	Explosion.Burst(*clear, 0, 0);
-	EXPECT_TRUE(Explosion.Particles.empty());
+	EXPECT_TRUE(Explosion.Particles().empty());
 	EXPECT_FALSE(Explosion.Finished);
 	Explosion.UpdateAndDraw();
 	EXPECT_TRUE(Explosion.Finished);
@@ -144,7 +144,7 @@ TEST_F(ParticleTest, BurstSpeedsAccelerationsAndPhasesSpreadEvenlyOverTheirRange
 	UseKeys();
 	const auto picture = MakeFilledPicture(Pack, 40, 40, 0xFF808080u);
 	Explosion.Burst(*picture, 0, 0);
-	ASSERT_EQ(Explosion.Particles.size(), 1600u);
+	ASSERT_EQ(Explosion.Particles().size(), 1600u);
 
 	// Each quantity, its range and its value of a particle; every quarter of its range gets 15% to 35%.
 	struct TQuantity {
@@ -161,7 +161,7 @@ TEST_F(ParticleTest, BurstSpeedsAccelerationsAndPhasesSpreadEvenlyOverTheirRange
 	for (const TQuantity &q : quantities) {
 		SCOPED_TRACE(q.Name);
 		std::array<int, 4> quarters{};
-		for (const TParticle &p : Explosion.Particles) {
+		for (const TParticle &p : Explosion.Particles()) {
 			const double value = q.Of(p);
 			ASSERT_GE(value, q.Min - 1e-3);
 			ASSERT_LE(value, q.Max + 1e-3);
@@ -173,7 +173,7 @@ TEST_F(ParticleTest, BurstSpeedsAccelerationsAndPhasesSpreadEvenlyOverTheirRange
 		}
 	}
 	// The acceleration (without the pull) points along the motion; the colour is the warmed grey.
-	for (const TParticle &p : Explosion.Particles) {
+	for (const TParticle &p : Explosion.Particles()) {
 		EXPECT_NEAR(p.VX * (p.AY - 300) - p.VY * p.AX, 0, 0.05); // stored as floats
 		EXPECT_GT(p.VX * p.AX + p.VY * (p.AY - 300), 0);
 		EXPECT_EQ(p.Color, TParticleExplosion::WarmColor(0xFF808080u));
@@ -188,8 +188,8 @@ TEST_F(ParticleTest, ParticlesFadeThroughTenPhasesAndDieAfterTheLast)
 	std::vector<int> alphas;
 	for (int frame = 0; frame < 60 && !Explosion.Finished; ++frame) {
 		Explosion.UpdateAndDraw();
-		if (!Explosion.Particles.empty())
-			alphas.push_back(static_cast<int>(Explosion.Particles[0].Color >> 24));
+		if (!Explosion.Particles().empty())
+			alphas.push_back(static_cast<int>(Explosion.Particles()[0].Color >> 24));
 	}
 	std::vector<int> expected;
 	for (size_t phase = 0; phase < 10; ++phase)
@@ -197,7 +197,7 @@ TEST_F(ParticleTest, ParticlesFadeThroughTenPhasesAndDieAfterTheLast)
 			expected.push_back(ParticleFadeTable[phase]);
 	EXPECT_EQ(alphas, expected);
 	EXPECT_TRUE(Explosion.Finished);
-	EXPECT_TRUE(Explosion.Particles.empty());
+	EXPECT_TRUE(Explosion.Particles().empty());
 }
 
 TEST_F(ParticleTest, OnlyParticlesInsideTheGameAreaAreDrawnButAllLive)
@@ -224,8 +224,8 @@ TEST_F(ParticleTest, FireworkBrightnessGrowsWithSpeedAndParticlesFallAfterTheFal
 	FrameTime = 0.01;
 	GameOffsetX = 7;
 	Explosion.Firework(0xFF20FF20u, 100, 50);
-	ASSERT_EQ(Explosion.Particles.size(), 60u);
-	for (const TParticle &p : Explosion.Particles) {
+	ASSERT_EQ(Explosion.Particles().size(), 60u);
+	for (const TParticle &p : Explosion.Particles()) {
 		EXPECT_DOUBLE_EQ(p.X, 107);
 		EXPECT_DOUBLE_EQ(p.Y, 50);
 		const double v = std::hypot(p.VX, p.VY);
@@ -237,20 +237,20 @@ TEST_F(ParticleTest, FireworkBrightnessGrowsWithSpeedAndParticlesFallAfterTheFal
 	// The fall time (0.495 s) ends between the 50th and the 51st frame, away from float rounding.
 	for (int frame = 0; frame < 50; ++frame)
 		Explosion.UpdateAndDraw();
-	for (const TParticle &p : Explosion.Particles)
+	for (const TParticle &p : Explosion.Particles())
 		EXPECT_FALSE(p.Falling);
 	// From then on they fall, faster and faster, without sideways motion (also on the frames after the
 	// first, although they start slower than the 20 pixels a second below which drifting particles stop).
 	std::vector<double> speeds;
 	for (int frame = 0; frame < 10; ++frame) {
 		Explosion.UpdateAndDraw();
-		for (const TParticle &p : Explosion.Particles) {
+		for (const TParticle &p : Explosion.Particles()) {
 			ASSERT_TRUE(p.Falling);
 			EXPECT_EQ(p.VX, 0);
 			EXPECT_GE(p.AY, 100);
 			EXPECT_LT(p.AY, 200);
 		}
-		speeds.push_back(Explosion.Particles[0].VY);
+		speeds.push_back(Explosion.Particles()[0].VY);
 	}
 	EXPECT_GT(speeds.back() - speeds.front(), 9 * 100 * FrameTime - 1e-4);
 
@@ -277,15 +277,15 @@ TEST_F(ParticleTest, ExplodeBurstsWhatTheFigureShowsAtItsPlace)
 	key.Y = 20;
 	key.Frame = 1;
 	Explosion.Explode(figure);
-	ASSERT_EQ(Explosion.Particles.size(), 8u);
-	EXPECT_DOUBLE_EQ(Explosion.Particles[0].X, 28);
-	EXPECT_DOUBLE_EQ(Explosion.Particles[0].Y, 19);
-	EXPECT_EQ(Explosion.Particles[0].Color, 0xFFFFFFB2u);
+	ASSERT_EQ(Explosion.Particles().size(), 8u);
+	EXPECT_DOUBLE_EQ(Explosion.Particles()[0].X, 28);
+	EXPECT_DOUBLE_EQ(Explosion.Particles()[0].Y, 19);
+	EXPECT_EQ(Explosion.Particles()[0].Color, 0xFFFFFFB2u);
 
 	// A figure without a picture leaves the running explosion as it was.
 	TAnimation empty;
 	Explosion.Explode(empty);
-	EXPECT_EQ(Explosion.Particles.size(), 8u);
+	EXPECT_EQ(Explosion.Particles().size(), 8u);
 	EXPECT_FALSE(Explosion.Finished);
 }
 

@@ -49,9 +49,9 @@ TEST_F(ShippedSiteKeysTest, TimeBarLivesAndBurstsRunOnTheShippedDataOfBothLayout
 
 			TParticleExplosion burst;
 			burst.Firework(0xFF20FF20u, 100, 100);
-			EXPECT_FALSE(burst.Particles.empty());
+			EXPECT_FALSE(burst.Particles().empty());
 			burst.Burst(TSprite(), 0, 0);
-			EXPECT_TRUE(burst.Particles.empty());
+			EXPECT_TRUE(burst.Particles().empty());
 		}
 	}
 }

@@ -233,7 +233,7 @@ TEST_F(FireWorkTest, BurstsLaunchEveryFifthToOneSecondEachWithItsBang)
 		// Bursts go off over the top of the screen, away from the sides.
 		for (const auto &burst : fireWork.GetExplosions())
 			if (burst)
-				for (const TParticle &particle : burst->Particles) {
+				for (const TParticle &particle : burst->Particles()) {
 					EXPECT_GE(particle.X, 0);
 					EXPECT_LT(particle.Y, 600);
 				}

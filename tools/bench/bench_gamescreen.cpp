@@ -232,7 +232,7 @@ void CountExplosion(const TParticleExplosion &e, TBusyCount &count)
 	if (e.Finished)
 		return;
 	++count.Explosions;
-	count.Particles += static_cast<int>(e.Particles.size());
+	count.Particles += static_cast<int>(e.Count());
 }
 
 TBusyCount CountBusy(TGameScreen &game)

@@ -86,7 +86,7 @@ void PictureBurstFrames(benchmark::State &state, bool draw)
 			state.ResumeTiming();
 		}
 		++frame;
-		particles += static_cast<int64_t>(explosion.Particles.size());
+		particles += static_cast<int64_t>(explosion.Count());
 		explosion.UpdateAndDraw();
 	}
 	state.SetItemsProcessed(particles);
@@ -111,7 +111,7 @@ void BM_PictureBurst128Start(benchmark::State &state)
 	TParticleExplosion explosion;
 	for (auto _ : state) {
 		explosion.Burst(*scene.Picture, 576, 296);
-		benchmark::DoNotOptimize(explosion.Particles.data());
+		benchmark::DoNotOptimize(explosion.Count());
 	}
 	state.SetItemsProcessed(state.iterations() * 128 * 128);
 }
@@ -135,7 +135,7 @@ void BM_TwentyFireworksFrameSoftwareDraw(benchmark::State &state)
 		}
 		++frame;
 		for (auto &f : fireworks) {
-			particles += static_cast<int64_t>(f->Particles.size());
+			particles += static_cast<int64_t>(f->Count());
 			f->UpdateAndDraw();
 		}
 	}

@@ -128,7 +128,7 @@ void DrawSiteOver(Surface& screen, const CompositeOptions& o) {
         for (const auto& e : site.GetExplosions()) {
             int alive = 0;
             double sx = 0, sy = 0;
-            for (const TParticle& p : e->Particles)
+            for (const TParticle& p : e->Particles())
                 { ++alive; sx += p.X; sy += p.Y; }
             if (alive > 0)
                 std::cerr << "  explosion: " << alive << " particles around (" << static_cast<int>(sx / alive) << ", "
