@@ -1,15 +1,37 @@
 #include "play/UParticleColumns.h"
 
+#include <array>
+#include <utility>
+
 namespace vantero {
+
+namespace {
+
+// Each float quantity of a particle and the column that holds it.
+using TFloatColumn = std::pair<float TParticle::*, std::vector<float> TParticleColumns::*>;
+constexpr std::array<TFloatColumn, 11> FloatColumns{{
+	{&TParticle::X, &TParticleColumns::X},
+	{&TParticle::Y, &TParticleColumns::Y},
+	{&TParticle::VX, &TParticleColumns::VX},
+	{&TParticle::VY, &TParticleColumns::VY},
+	{&TParticle::AX, &TParticleColumns::AX},
+	{&TParticle::AY, &TParticleColumns::AY},
+	{&TParticle::Age, &TParticleColumns::Age},
+	{&TParticle::PhaseTime, &TParticleColumns::PhaseTime},
+	{&TParticle::PhaseDuration, &TParticleColumns::PhaseDuration},
+	{&TParticle::FallTime, &TParticleColumns::FallTime},
+	{&TParticle::AlphaScale, &TParticleColumns::AlphaScale},
+}};
+
+} // namespace
 
 void TParticleColumns::Resize(size_t NewCount)
 {
 	Count = NewCount;
 	if (NewCount <= X.size())
 		return;
-	for (std::vector<float> *column :
-		{&X, &Y, &VX, &VY, &AX, &AY, &Age, &PhaseTime, &PhaseDuration, &FallTime, &AlphaScale})
-		column->resize(NewCount);
+	for (const TFloatColumn &column : FloatColumns)
+		(this->*column.second).resize(NewCount);
 	Color.resize(NewCount);
 	Phase.resize(NewCount);
 	Falling.resize(NewCount);
@@ -17,17 +39,8 @@ void TParticleColumns::Resize(size_t NewCount)
 
 void TParticleColumns::Set(size_t Index, const TParticle &Particle)
 {
-	X[Index] = Particle.X;
-	Y[Index] = Particle.Y;
-	VX[Index] = Particle.VX;
-	VY[Index] = Particle.VY;
-	AX[Index] = Particle.AX;
-	AY[Index] = Particle.AY;
-	Age[Index] = Particle.Age;
-	PhaseTime[Index] = Particle.PhaseTime;
-	PhaseDuration[Index] = Particle.PhaseDuration;
-	FallTime[Index] = Particle.FallTime;
-	AlphaScale[Index] = Particle.AlphaScale;
+	for (const TFloatColumn &column : FloatColumns)
+		(this->*column.second)[Index] = Particle.*column.first;
 	Color[Index] = Particle.Color;
 	Phase[Index] = Particle.Phase;
 	Falling[Index] = Particle.Falling ? 1 : 0;
@@ -36,17 +49,8 @@ void TParticleColumns::Set(size_t Index, const TParticle &Particle)
 TParticle TParticleColumns::Get(size_t Index) const
 {
 	TParticle p;
-	p.X = X[Index];
-	p.Y = Y[Index];
-	p.VX = VX[Index];
-	p.VY = VY[Index];
-	p.AX = AX[Index];
-	p.AY = AY[Index];
-	p.Age = Age[Index];
-	p.PhaseTime = PhaseTime[Index];
-	p.PhaseDuration = PhaseDuration[Index];
-	p.FallTime = FallTime[Index];
-	p.AlphaScale = AlphaScale[Index];
+	for (const TFloatColumn &column : FloatColumns)
+		p.*column.first = (this->*column.second)[Index];
 	p.Color = Color[Index];
 	p.Phase = Phase[Index];
 	p.Falling = Falling[Index] != 0;
@@ -55,7 +59,11 @@ TParticle TParticleColumns::Get(size_t Index) const
 
 void TParticleColumns::Move(size_t From, size_t To)
 {
-	Set(To, Get(From));
+	for (const TFloatColumn &column : FloatColumns)
+		(this->*column.second)[To] = (this->*column.second)[From];
+	Color[To] = Color[From];
+	Phase[To] = Phase[From];
+	Falling[To] = Falling[From];
 }
 
 } // namespace vantero
