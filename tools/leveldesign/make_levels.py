@@ -288,8 +288,10 @@ def sublevel(monument, index, pass_no, grid):
     # longest stretch without a brick on the real site: a median of 24 s, three plays in four
     # under 43 s).
     # A casual player (the screen bot's casual profile) hunts more slowly: at the old patience of
-    # 43 s, less 3 s a pass, every worker went home in one play of ten in the later passes.
-    leaving = 75 - step // 8 - 5 * pass_no
+    # 43 s, less 3 s a pass, every worker went home in one play of ten in the later passes; at 75 s
+    # less 5 s a pass, still in one play of fifty on the second pass and one of thirty on the third,
+    # so the later passes are harder through their boards and times, not through the patience.
+    leaving = 75 - step // 8
     # The first campaign's last two monuments: four workers for boards of five kinds and two blocks; at
     # 70 s a casual player lost the whole crew in one play of ten on some of them, and at 80 s still
     # one in ten or twenty on the moat and the last board of the sixth.
