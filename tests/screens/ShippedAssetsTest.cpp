@@ -230,23 +230,23 @@ std::set<std::string> ConfigChildren()
 		key(KeyEscape);
 		frames(30);
 	});
-	// Every monument's first sublevel: its intro parchment, play, and a win with its parchment.
-	for (int monument = 1; monument <= 7; ++monument)
-		step("game screen, monument " + std::to_string(monument), [&](IManager &m) {
-			placePlayer(m, monument, 1);
-			m.ContinueCampaign();
-			frames(120);
-			key(KeyEnter);
-			frames(60);
-			m.WinSubLevel();
-			frames(150);
-		});
-	step("game screen, roll menu and help from the game", [&](IManager &m) {
-		placePlayer(m, 1, 2);
+	// The player placed on a sublevel of the campaign, its parchment shown and clicked away: in play.
+	const auto startPlaying = [&](IManager &m, int monument, int subLevel) {
+		placePlayer(m, monument, subLevel);
 		m.ContinueCampaign();
 		frames(120);
 		key(KeyEnter);
 		frames(60);
+	};
+	// Every monument's first sublevel: its intro parchment, play, and a win with its parchment.
+	for (int monument = 1; monument <= 7; ++monument)
+		step("game screen, monument " + std::to_string(monument), [&](IManager &m) {
+			startPlaying(m, monument, 1);
+			m.WinSubLevel();
+			frames(150);
+		});
+	step("game screen, roll menu and help from the game", [&](IManager &m) {
+		startPlaying(m, 1, 2);
 		m.PauseGame(true);
 		frames(60);
 		m.ShowHelp(true);
@@ -257,11 +257,7 @@ std::set<std::string> ConfigChildren()
 		frames(60);
 	});
 	step("game screen, every life lost to the high scores", [&](IManager &m) {
-		placePlayer(m, 2, 3);
-		m.ContinueCampaign();
-		frames(120);
-		key(KeyEnter);
-		frames(60);
+		startPlaying(m, 2, 3);
 		for (int life = 0; life < 8 && m.GetCurrentWidget() != static_cast<TGWidget *>(dynamic_cast<TManager &>(m).HighScoresWidget()); ++life) {
 			m.LoseSubLevel();
 			frames(200);
@@ -283,11 +279,7 @@ std::set<std::string> ConfigChildren()
 		frames(150);
 	});
 	step("the last sublevel to the finished campaign", [&](IManager &m) {
-		placePlayer(m, 7, 7);
-		m.ContinueCampaign();
-		frames(120);
-		key(KeyEnter);
-		frames(60);
+		startPlaying(m, 7, 7);
 		m.WinSubLevel();
 		frames(200);
 		key(KeyEnter);
