@@ -292,6 +292,11 @@ def sublevel(monument, index, pass_no, grid):
     # less 5 s a pass, still in one play of fifty on the second pass and one of thirty on the third,
     # so the later passes are harder through their boards and times, not through the patience.
     leaving = 75 - step // 8
+    # The third pass's boards (six kinds, up to four blocks, two workers in the last monuments) take
+    # the longest hunts: at the first pass's patience the whole crew still went home in one casual play
+    # of thirteen on the sixth and seventh monuments.
+    if pass_no == 2:
+        leaving += 15
     # The first campaign's last two monuments: four workers for boards of five kinds and two blocks; at
     # 70 s a casual player lost the whole crew in one play of ten on some of them, and at 80 s still
     # one in ten or twenty on the moat and the last board of the sixth.
