@@ -21,7 +21,9 @@ int ReadGifBytes(GifFileType *gif, GifByteType *buffer, int count)
 {
 	TGifInput &input = *static_cast<TGifInput *>(gif->UserData);
 	const size_t part = std::min(static_cast<size_t>(std::max(count, 0)), input.Size - input.Position);
-	std::memcpy(buffer, input.Data + input.Position, part);
+	// An empty picture may come without any bytes at all (no address to copy from).
+	if (part > 0)
+		std::memcpy(buffer, input.Data + input.Position, part);
 	input.Position += part;
 	return static_cast<int>(part);
 }

@@ -114,7 +114,9 @@ TEST_F(ReaderFuzzTest, MutatedPicturesDecodeOrRaise)
 			{{0, 0, 4, 3, std::vector<uint8_t>(12, 1), 2}, {1, 1, 2, 2, {0, 2, 2, 0}, 2}})},
 		{"strip.3.jpg", JpegBytes(12, 8, Gradient(12, 8))},
 	};
-	for (const auto &[name, bytes] : samples) {
+	for (const auto &sample : samples) {
+		const std::string &name = sample.first;
+		const std::vector<uint8_t> &bytes = sample.second;
 		Random.seed(static_cast<uint32_t>(bytes.size()));
 		for (int i = 0; i < 2000; ++i) {
 			const std::vector<uint8_t> mutated = Mutate(bytes, 64);
@@ -128,6 +130,16 @@ TEST_F(ReaderFuzzTest, MutatedPicturesDecodeOrRaise)
 	}
 	EXPECT_GT(Loaded, 0);
 	EXPECT_GT(Refused, 0);
+}
+
+// Found by the fuzzer in a ".gfx" entry of no bytes: each decoder refuses an empty picture given
+// without an address, without reading through it.
+TEST_F(ReaderFuzzTest, EmptyPicturesWithoutBytesAreRefused)
+{
+	for (const char *name : {"empty.png", "empty.gif", "empty.jpg"}) {
+		SCOPED_TRACE(name);
+		EXPECT_THROW(DecodeGraphicsFile(name, nullptr, 0), EGameError);
+	}
 }
 
 TEST_F(ReaderFuzzTest, MutatedGfxFilesLoadOrRaise)

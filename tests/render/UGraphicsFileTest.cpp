@@ -145,7 +145,7 @@ TEST(GraphicsFileTest, BrokenFilesRaiseErrorsNamingTheFile)
 		{"junk.gif", {'G', 'I', 'F', '8'}}, {"huge.png", huge}, {"cut.jpg", std::vector<uint8_t>(jpg.begin(), jpg.begin() + 20)},
 	};
 	for (const auto &[name, bytes] : cases) {
-		const std::string message = ErrorOf([&] { Decode(name, bytes); });
+		const std::string message = ErrorOf([&, &name = name, &bytes = bytes] { Decode(name, bytes); });
 		EXPECT_NE(message.find("\"" + name + "\""), std::string::npos) << name << ": " << message;
 	}
 	EXPECT_EQ(Decode("picture.bmp", png), nullptr);
