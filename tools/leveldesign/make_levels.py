@@ -273,6 +273,10 @@ def difficulty(step, pass_no):
     return kinds, blocks
 
 
+# Extra seconds of patience per (monument, sublevel, pass) for boards with pockets (see sublevel()).
+POCKET_PATIENCE = {(6, 4, 2): 40}
+
+
 def sublevel(monument, index, pass_no, grid):
     """The tuning of one sublevel; step runs 0 .. 48 through the campaign."""
     step = (monument - 1) * 7 + index
@@ -297,6 +301,9 @@ def sublevel(monument, index, pass_no, grid):
     # of thirteen on the sixth and seventh monuments.
     if pass_no == 2:
         leaving += 15
+    # Boards whose last tiles sit in pockets between holes, where a line through them is rare: on the
+    # rose window of the third pass the whole crew went home in up to two casual plays of five.
+    leaving += POCKET_PATIENCE.get((monument, index + 1, pass_no), 0)
     # The first campaign's last two monuments: four workers for boards of five kinds and two blocks; at
     # 70 s a casual player lost the whole crew in one play of ten on some of them, and at 80 s still
     # one in ten or twenty on the moat and the last board of the sixth.
