@@ -288,6 +288,7 @@ bool TSoakDriver::NavigateToGame(bool FreePlay, int Monument)
 {
 	TManager &manager = Manager();
 	// Monument 0: the main menu is the goal (the end of the soak).
+	bool rankSheetSeen = false;
 	for (int step = 0; step < 12; ++step) {
 		if (TGameScreen *game = Game()) {
 			if (Monument == 0)
@@ -328,8 +329,16 @@ bool TSoakDriver::NavigateToGame(bool FreePlay, int Monument)
 			return Fail("an unexpected screen " + (screen ? screen->GetTypeName() : std::string("(none)")));
 		if (!PressButton(press))
 			return Fail("no button " + press + " on " + screen->GetTypeName());
-		if (!RunUntil([&] { return manager.GetCurrentWidget() != screen; }, ScreenPatience))
+		if (!RunUntil([&] { return manager.GetCurrentWidget() != screen; }, ScreenPatience)) {
+			// After a finished pass the first press on the high scores slides in the rank sheet; the
+			// second one leaves.
+			if (press == "bt_done" && !rankSheetSeen) {
+				rankSheetSeen = true;
+				continue;
+			}
 			return Fail(press + " did not leave " + screen->GetTypeName());
+		}
+		rankSheetSeen = false;
 	}
 	return Fail("no way to the game");
 }
