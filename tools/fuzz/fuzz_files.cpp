@@ -64,6 +64,18 @@ std::string Utf8(std::u16string_view text)
 	return Utf16ToUtf8(text);
 }
 
+// Runs in the work folder and goes back where it was: libFuzzer writes new inputs to corpus folders
+// given relative to the folder it started in.
+struct TInWork {
+	TInWork() : Previous(fs::current_path()) { fs::current_path(Work); }
+	~TInWork()
+	{
+		std::error_code error;
+		fs::current_path(Previous, error);
+	}
+	const fs::path Previous;
+};
+
 // --- cfg and xml ---
 
 // The files a configuration may include: a chain, a subfolder for the recursive form, a runtime source.
@@ -89,7 +101,7 @@ std::string ConfigSeed()
 
 void RunConfig(std::string_view bytes, bool scrambled)
 {
-	fs::current_path(Work);
+	const TInWork inWork;
 	std::error_code error;
 	fs::remove("Config.xml", error);
 	fs::remove_all("cfg", error);
@@ -100,7 +112,6 @@ void RunConfig(std::string_view bytes, bool scrambled)
 	} catch (const EGameError &) {
 	}
 	FreeConfig();
-	fs::current_path(Work);
 }
 
 // --- store ---
