@@ -184,15 +184,8 @@ void TParticleExplosion::Burst(const TSprite &Picture, double X, double Y)
 	const int w = std::clamp(area.Right - area.Left, 0, size - area.Left);
 	const int h = std::clamp(area.Bottom - area.Top, 0, size - area.Top);
 	const uint32_t *texels = texture->Argb();
-	const auto row = [&](int y) {
-		return texels + static_cast<size_t>(area.Top + y) * size + static_cast<size_t>(area.Left);
-	};
-	size_t visible = 0;
-	for (int y = 0; y < h; ++y)
-		for (int x = 0; x < w; ++x)
-			visible += (row(y)[x] >> 24) != 0 ? 1 : 0;
-	Cloud.Resize(visible);
-	Living = visible;
+	// Room for every pixel; cut down to the visible ones below (the columns keep their memory).
+	Cloud.Resize(static_cast<size_t>(w) * static_cast<size_t>(h));
 	EarliestFall = 100;
 
 	const double originX = GameOffsetX + X, originY = GameOffsetY + Y;
@@ -202,7 +195,7 @@ void TParticleExplosion::Burst(const TSprite &Picture, double X, double Y)
 	TParticleColumns &c = Cloud;
 	size_t i = 0;
 	for (int y = 0; y < h; ++y) {
-		const uint32_t *pixels = row(y);
+		const uint32_t *pixels = texels + static_cast<size_t>(area.Top + y) * size + static_cast<size_t>(area.Left);
 		for (int x = 0; x < w; ++x) {
 			const uint32_t argb = pixels[x];
 			if ((argb >> 24) == 0)
@@ -231,6 +224,8 @@ void TParticleExplosion::Burst(const TSprite &Picture, double X, double Y)
 			++i;
 		}
 	}
+	Cloud.Resize(i);
+	Living = i;
 }
 
 void TParticleExplosion::Explode(TAnimation &Figure)
