@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 namespace vantero {
 
@@ -185,9 +186,15 @@ void TZlibFileSink::Finish()
 
 // --- Zlib source ---
 
+// A block of bytes taken uninitialised: room that is never written costs no memory.
+struct TInflated {
+	std::unique_ptr<uint8_t[]> Bytes;
+	size_t Size = 0;
+};
+
 struct TZlibSource::TState {
 	// The whole inflated stream, and how far it has been read.
-	std::vector<uint8_t> Out;
+	TInflated Out;
 	size_t Position = 0;
 };
 
@@ -197,7 +204,9 @@ namespace {
 constexpr size_t MaxInflated = size_t{1} << 31;
 
 // Inflates one zlib stream whole (bytes after its end are ignored); EStreamError when it is damaged.
-std::vector<uint8_t> InflateWhole(const uint8_t *data, size_t size)
+// The stream does not say how long it is: the first guess is generous, since a short guess means
+// inflating everything again and room left unwritten is never touched.
+TInflated InflateWhole(const uint8_t *data, size_t size)
 {
 	struct TDecompressor {
 		libdeflate_decompressor *Handle = libdeflate_alloc_decompressor();
@@ -209,21 +218,16 @@ std::vector<uint8_t> InflateWhole(const uint8_t *data, size_t size)
 	} decompressor;
 	if (!decompressor.Handle)
 		throw std::bad_alloc();
-	std::vector<uint8_t> out;
-	size_t capacity = std::clamp<size_t>(size * 8, 1 << 16, MaxInflated);
-	for (;;) {
-		out.resize(capacity);
-		size_t in = 0, produced = 0;
+	for (size_t capacity = std::clamp<size_t>(size * 16, 1 << 16, MaxInflated);;
+		capacity = std::min(capacity * 2, MaxInflated)) {
+		TInflated out{std::make_unique_for_overwrite<uint8_t[]>(capacity), 0};
+		size_t in = 0;
 		const libdeflate_result result =
-			libdeflate_zlib_decompress_ex(decompressor.Handle, data, size, out.data(), out.size(), &in, &produced);
-		if (result == LIBDEFLATE_SUCCESS) {
-			out.resize(produced);
-			out.shrink_to_fit();
+			libdeflate_zlib_decompress_ex(decompressor.Handle, data, size, out.Bytes.get(), capacity, &in, &out.Size);
+		if (result == LIBDEFLATE_SUCCESS)
 			return out;
-		}
 		if (result != LIBDEFLATE_INSUFFICIENT_SPACE || capacity >= MaxInflated)
 			ReadError();
-		capacity = std::min(capacity * 2, MaxInflated);
 	}
 }
 
@@ -231,11 +235,18 @@ std::vector<uint8_t> InflateWhole(const uint8_t *data, size_t size)
 
 TZlibSource::TZlibSource(const std::string &path) : FState(std::make_unique<TState>())
 {
-	std::ifstream file(path, std::ios::binary);
+	std::ifstream file(path, std::ios::binary | std::ios::ate);
 	if (!file)
 		throw EStreamError("Cannot open file \"" + path + "\"");
-	const std::vector<uint8_t> compressed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-	FState->Out = InflateWhole(compressed.data(), compressed.size());
+	const std::streamoff length = file.tellg();
+	if (length < 0)
+		throw EStreamError("Cannot read file \"" + path + "\"");
+	const size_t size = static_cast<size_t>(length);
+	const std::unique_ptr<uint8_t[]> compressed = std::make_unique_for_overwrite<uint8_t[]>(size);
+	file.seekg(0);
+	if (!file.read(reinterpret_cast<char *>(compressed.get()), length))
+		throw EStreamError("Cannot read file \"" + path + "\"");
+	FState->Out = InflateWhole(compressed.get(), size);
 }
 
 TZlibSource::TZlibSource(const uint8_t *data, size_t size) : FState(std::make_unique<TState>())
@@ -247,9 +258,9 @@ TZlibSource::~TZlibSource() = default;
 
 size_t TZlibSource::Read(uint8_t *data, size_t size)
 {
-	const size_t part = std::min(size, FState->Out.size() - FState->Position);
+	const size_t part = std::min(size, FState->Out.Size - FState->Position);
 	if (part > 0)
-		std::memcpy(data, FState->Out.data() + FState->Position, part);
+		std::memcpy(data, FState->Out.Bytes.get() + FState->Position, part);
 	FState->Position += part;
 	return part;
 }

@@ -1,9 +1,9 @@
 // Start-up of the real program: the staged game started headless (SDL dummy drivers, software
-// renderer, a 1280x720 desktop) in a fresh home, timed from launch until it has stored "LoadingTime"
-// (the end of loading), cold (empty cache: the bundles are rebuilt first) and warm. Counters: the
-// loading time the game recorded itself, the game's CPU time until then and the peak resident
-// memory at the end of loading. Beside
-// them, plain zlib inflation of the same start-up bundles, the floor the warm loading is judged by.
+// renderer, a 1280x720 desktop, no splash screen) in a fresh home, timed from launch until it has
+// stored "LoadingTime" (the end of loading), cold (empty cache: the bundles are rebuilt first) and
+// warm. Counters: the loading time the game recorded itself, the game's CPU time until then and
+// the peak resident memory at the end of loading. Beside them, plain zlib inflation of the same
+// start-up bundles, the floor the warm loading is judged by.
 // The game folder is $VANTERO_GAME (default: "game" under the current folder, i.e. run from build/).
 
 #include <benchmark/benchmark.h>
@@ -58,12 +58,17 @@ long StoreInteger(const std::string &text, const std::string &key)
 	return at == std::string::npos ? -1 : std::atol(text.c_str() + at + tag.size());
 }
 
-// A store holding only the graphics checksum, so the next start is warm and records its loading anew.
-void KeepOnlyChecksum(const fs::path &home)
+// A store without the splash screen (its fixed seconds are not loading), holding the graphics
+// checksum when there is one: with it the next start is warm, without it cold. Either way the
+// start records its loading anew.
+void WriteStartStore(const fs::path &home, long checksum)
 {
-	const long checksum = StoreInteger(ReadText(StoreFile(home)), "CheckSum");
-	std::ofstream(StoreFile(home), std::ios::binary | std::ios::trunc)
-		<< "VanteroStore 1\nI CheckSum " << checksum << "\nend 1\n";
+	fs::create_directories(StoreFile(home).parent_path());
+	std::ofstream store(StoreFile(home), std::ios::binary | std::ios::trunc);
+	store << "VanteroStore 1\nI SplashScreen 0\n";
+	if (checksum >= 0)
+		store << "I CheckSum " << checksum << "\n";
+	store << "end " << (checksum >= 0 ? 2 : 1) << "\n";
 }
 
 long PeakResidentKb(pid_t pid)
@@ -169,6 +174,7 @@ const fs::path &WarmHome()
 {
 	static const fs::path home = [] {
 		fs::path h = FreshHome("warm");
+		WriteStartStore(h, -1);
 		RunGame(h);
 		return h;
 	}();
@@ -179,6 +185,7 @@ void BM_StartCold(benchmark::State &state)
 {
 	for (auto _ : state) {
 		const fs::path home = FreshHome("cold");
+		WriteStartStore(home, -1);
 		const TStartRun run = RunGame(home);
 		fs::remove_all(home);
 		Report(state, run);
@@ -190,7 +197,7 @@ void BM_StartWarm(benchmark::State &state)
 {
 	const fs::path &home = WarmHome();
 	for (auto _ : state) {
-		KeepOnlyChecksum(home);
+		WriteStartStore(home, StoreInteger(ReadText(StoreFile(home)), "CheckSum"));
 		Report(state, RunGame(home));
 	}
 }
