@@ -39,16 +39,6 @@ namespace {
 constexpr int KeyPause = 19;
 constexpr int KeyEscape = 27;
 
-// A key of the object with the picture Name at (X, Y), set at once.
-TKey &PictureKey(TAnimation &Object, const std::string &Name, double X, double Y)
-{
-	TKey &key = Object.AddKey(false, 0);
-	key.SetSprite(Name);
-	key.X = X;
-	key.Y = Y;
-	return key;
-}
-
 } // namespace
 
 // --- Creation ---

@@ -300,8 +300,11 @@ void TParticleExplosion::UpdateAndDraw()
 	// Those inside the game area are drawn.
 	const float left = static_cast<float>(GameOffsetX), right = static_cast<float>(GameOffsetX + GameWidth);
 	const float top = static_cast<float>(GameOffsetY), bottom = static_cast<float>(GameOffsetY + GameHeight);
-	Points.clear();
-	Points.reserve(n);
+	// The points go to a buffer that every explosion shares: the device takes them at once.
+	thread_local std::vector<platform::TColorVertex> points;
+	if (points.size() < n)
+		points.resize(n);
+	size_t drawn = 0;
 	Living = 0;
 	for (size_t i = 0; i < n; ++i) {
 		const int32_t phase = c.Phase[i];
@@ -315,13 +318,13 @@ void TParticleExplosion::UpdateAndDraw()
 			const float scale = c.AlphaScale[i];
 			const int alpha = scale == 1.0f ? faded : std::min(RoundHalfEven(faded * scale), 255);
 			c.Color[i] = (c.Color[i] & 0x00FFFFFFu) | static_cast<uint32_t>(std::max(alpha, 0)) << 24;
-			Points.push_back(platform::TColorVertex{x, y, 0.0f, c.Color[i]});
+			points[drawn++] = platform::TColorVertex{x, y, 0.0f, c.Color[i]};
 		}
 	}
 	// Once most have died the living move down over the dead, in their order.
 	if (Living * 2 < n)
 		Compact();
-	DrawPoints();
+	DrawPoints(points.data(), drawn);
 }
 
 void TParticleExplosion::Compact()
@@ -338,9 +341,9 @@ void TParticleExplosion::Compact()
 	c.Resize(living);
 }
 
-void TParticleExplosion::DrawPoints()
+void TParticleExplosion::DrawPoints(const platform::TColorVertex *points, size_t count)
 {
-	if (Points.empty() || RenderDevice == nullptr || !RenderDevice->Device)
+	if (count == 0 || RenderDevice == nullptr || !RenderDevice->Device)
 		return;
 	platform::IRenderBackend &device = *RenderDevice->Device;
 	platform::TRenderStates &states = device.States;
@@ -356,7 +359,7 @@ void TParticleExplosion::DrawPoints()
 	states.DestBlend = platform::TBlend::InvSrcAlpha;
 	states.AlphaOp = platform::TStageOp::SelectArg1;
 	states.AlphaArg1 = platform::TStageArg::Diffuse;
-	device.DrawPoints(Points.data(), static_cast<int>(Points.size()));
+	device.DrawPoints(points, static_cast<int>(count));
 }
 
 } // namespace vantero

@@ -54,8 +54,8 @@ public:
 private:
 	// Starts a new set of particles.
 	void Restart();
-	// Draws the points of this frame on the render device (nothing without one).
-	void DrawPoints();
+	// Draws this frame's points on the render device (nothing without one).
+	void DrawPoints(const platform::TColorVertex *points, size_t count);
 	// Moves the living particles down over the dead ones, in their order.
 	void Compact();
 
@@ -68,8 +68,6 @@ private:
 	size_t Living = 0;
 	// The fall time of every particle of the explosion (they all start together).
 	float EarliestFall = 0;
-	// This frame's points; kept between frames so that its memory is reused.
-	std::vector<platform::TColorVertex> Points;
 };
 
 } // namespace vantero

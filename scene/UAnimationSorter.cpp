@@ -11,13 +11,21 @@ void TAnimationSorter::SortByY()
 	YCache.resize(count);
 	for (size_t i = 0; i < count; ++i)
 		YCache[i] = Items[i]->GetCurrent().Y;
+	// The item at i and its Y are held aside while j runs (the figures mostly come lowest first, so
+	// nearly every comparison exchanges).
+	double *const y = YCache.data();
+	TAnimation **const items = Items.data();
 	for (size_t i = 0; i < count; ++i) {
-		for (size_t j = i; j < count; ++j) {
-			if (YCache[i] > YCache[j]) {
-				std::swap(Items[i], Items[j]);
-				std::swap(YCache[i], YCache[j]);
+		double least = y[i];
+		TAnimation *first = items[i];
+		for (size_t j = i + 1; j < count; ++j) {
+			if (least > y[j]) {
+				std::swap(least, y[j]);
+				std::swap(first, items[j]);
 			}
 		}
+		y[i] = least;
+		items[i] = first;
 	}
 }
 

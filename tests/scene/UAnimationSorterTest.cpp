@@ -3,6 +3,8 @@
 #include "AnimationTestKit.h"
 
 #include <array>
+#include <random>
+#include <vector>
 
 using namespace vantero;
 using namespace vantero::animtest;
@@ -43,4 +45,40 @@ TEST_F(AnimationSorterTest, SortsByCurrentYAndKeepsEqualYInOrder)
 	EXPECT_EQ(sorter.Items, sorted);
 	sorter.Clear();
 	EXPECT_TRUE(sorter.Items.empty());
+}
+
+TEST_F(AnimationSorterTest, OrderIsThePlainExchangeSortsEvenAmongEqualY)
+{
+	// The plain exchange sort on the same values, by index: ties are not kept in order by it (an
+	// item exchanged forward may jump over its equals), and the sorter must give that same order.
+	const auto exchangeSort = [](std::vector<double> ys) {
+		std::vector<size_t> order(ys.size());
+		for (size_t i = 0; i < order.size(); ++i)
+			order[i] = i;
+		for (size_t i = 0; i < ys.size(); ++i)
+			for (size_t j = i; j < ys.size(); ++j)
+				if (ys[i] > ys[j]) {
+					std::swap(ys[i], ys[j]);
+					std::swap(order[i], order[j]);
+				}
+		return order;
+	};
+	std::mt19937 random(7);
+	for (const size_t count : {0u, 1u, 2u, 7u, 8u, 9u, 17u, 40u, 130u}) {
+		for (const int distinct : {1, 3, 50}) {
+			std::vector<TAnimation> objects(count);
+			std::vector<double> ys(count);
+			TAnimationSorter sorter;
+			for (size_t i = 0; i < count; ++i) {
+				ys[i] = static_cast<double>(std::uniform_int_distribution<int>(0, distinct - 1)(random));
+				objects[i].LastKey().Y = ys[i];
+				sorter.Add(objects[i]);
+			}
+			sorter.SortByY();
+			const std::vector<size_t> expected = exchangeSort(ys);
+			ASSERT_EQ(sorter.Items.size(), count);
+			for (size_t i = 0; i < count; ++i)
+				ASSERT_EQ(sorter.Items[i], &objects[expected[i]]) << count << " items, " << distinct << " values, at " << i;
+		}
+	}
 }

@@ -489,6 +489,8 @@ public:
 		player.GetTips().SetTipsOff(true);
 		// Found already: the secret's own board transformation would interrupt the cascades.
 		player.SetEasterEgg(true);
+		// The same board and play every run (the start seeds the generator from the system).
+		SeedRandom(7);
 		Manager().ContinueCampaign();
 		const auto atIntro = [&] {
 			TGameScreen *game = Game();
