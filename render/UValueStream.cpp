@@ -238,8 +238,9 @@ TZlibSource::TZlibSource(const std::string &path) : FState(std::make_unique<TSta
 	std::ifstream file(path, std::ios::binary | std::ios::ate);
 	if (!file)
 		throw EStreamError("Cannot open file \"" + path + "\"");
+	// A length beyond what could ever inflate is no bundle (a folder reports such lengths).
 	const std::streamoff length = file.tellg();
-	if (length < 0)
+	if (length < 0 || static_cast<unsigned long long>(length) > MaxInflated)
 		throw EStreamError("Cannot read file \"" + path + "\"");
 	const size_t size = static_cast<size_t>(length);
 	const std::unique_ptr<uint8_t[]> compressed = std::make_unique_for_overwrite<uint8_t[]>(size);

@@ -7,6 +7,10 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace vantero::rendertest {
 namespace {
@@ -29,6 +33,46 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t> &compressed)
 	for (size_t got; (got = source.Read(buffer, sizeof buffer)) > 0;)
 		out.insert(out.end(), buffer, buffer + got);
 	return out;
+}
+
+TEST(ValueStreamTest, ZlibFilesAreReadWholeAndWhatIsNoStreamIsRefused)
+{
+	namespace fs = std::filesystem;
+	const fs::path folder = fs::temp_directory_path() / ("vantero-zlib-" + std::to_string(::getpid()));
+	fs::create_directories(folder);
+	const auto write = [&](const std::string &name, const std::vector<uint8_t> &bytes) {
+		std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()),
+			static_cast<std::streamsize>(bytes.size()));
+		return (folder / name).string();
+	};
+	const auto compress = [](const std::vector<uint8_t> &plain) {
+		uLongf size = compressBound(plain.size());
+		std::vector<uint8_t> out(size);
+		compress2(out.data(), &size, plain.data(), plain.size(), 9);
+		out.resize(size);
+		return out;
+	};
+	const auto readAll = [](const std::string &path) {
+		TZlibSource source(path);
+		std::vector<uint8_t> out;
+		uint8_t buffer[65536];
+		for (size_t got; (got = source.Read(buffer, sizeof buffer)) > 0;)
+			out.insert(out.end(), buffer, buffer + got);
+		return out;
+	};
+	// A stream that inflates far beyond any first guess of its length, and one that barely shrinks.
+	std::vector<uint8_t> flat(3 << 20, 7), noisy(70000);
+	for (size_t i = 0; i < noisy.size(); ++i)
+		noisy[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+	EXPECT_EQ(readAll(write("flat", compress(flat))), flat);
+	EXPECT_EQ(readAll(write("noisy", compress(noisy))), noisy);
+
+	std::vector<uint8_t> truncated = compress(noisy);
+	truncated.resize(truncated.size() / 2);
+	for (const std::string &path : {(folder / "missing").string(), folder.string(), write("empty", {}),
+			 write("truncated", truncated), write("plain", noisy)})
+		EXPECT_THROW(readAll(path), EStreamError) << path;
+	fs::remove_all(folder);
 }
 
 TEST(ValueStreamTest, ValuesUseTheirTaggedForms)
