@@ -6,19 +6,18 @@ namespace vantero {
 
 TInitialLoading::TInitialLoading(std::function<void()> body) : Body(std::move(body))
 {
-	Thread = std::thread([this] { Execute(); });
+	Thread = std::make_unique<platform::TThread>([this] { Execute(); });
 }
 
 TInitialLoading::~TInitialLoading()
 {
-	if (Thread.joinable())
-		Thread.join();
+	WaitFor();
 }
 
 void TInitialLoading::WaitFor()
 {
-	if (Thread.joinable())
-		Thread.join();
+	if (Thread)
+		Thread->Join();
 }
 
 void TInitialLoading::Execute()

@@ -2,10 +2,12 @@
 // The loading thread: runs the main form's loading body beside the main thread and
 // reports its end (and any error message) back to the main thread.
 
+#include "platform/PThread.h"
+
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
-#include <thread>
 
 namespace vantero {
 
@@ -37,7 +39,7 @@ private:
 	std::string Error;
 	std::atomic<bool> Done{false};
 	// The thread itself (started last, after the fields above exist).
-	std::thread Thread;
+	std::unique_ptr<platform::TThread> Thread;
 };
 
 } // namespace vantero
