@@ -23,7 +23,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace vantero;
 namespace fs = std::filesystem;
@@ -90,6 +92,29 @@ void MakeSeed(const std::string &folder)
 
 } // namespace
 
+namespace {
+
+// libpng refuses a chunk whose CRC does not match before its decoder sees a byte of it, and nearly
+// every mutation breaks one: the CRCs are written anew over the mutated chunks, so that what gets
+// fuzzed is what the chunks hold.
+std::vector<uint8_t> WithPngCrcsRewritten(const uint8_t *data, size_t size)
+{
+	std::vector<uint8_t> bytes(data, data + size);
+	for (size_t at = 8; at + 12 <= bytes.size();) {
+		const size_t length = static_cast<size_t>(bytes[at]) << 24 | static_cast<size_t>(bytes[at + 1]) << 16 |
+			static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+		if (length > bytes.size() - at - 12)
+			break;
+		const uLong crc = crc32(0, bytes.data() + at + 4, static_cast<uInt>(length + 4));
+		for (size_t k = 0; k < 4; ++k)
+			bytes[at + 8 + length + k] = static_cast<uint8_t>(crc >> (24 - 8 * k));
+		at += 12 + length;
+	}
+	return bytes;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
 	const char *target = std::getenv("FUZZ_TARGET");
@@ -129,7 +154,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
 	try {
 		if (Target == "png" || Target == "gif" || Target == "jpg") {
-			const auto file = DecodeGraphicsFile("fuzz.2." + Target, data, size);
+			std::unique_ptr<TGraphicsFile> file;
+			if (Target == "png") {
+				const std::vector<uint8_t> png = WithPngCrcsRewritten(data, size);
+				file = DecodeGraphicsFile("fuzz.2.png", png.data(), png.size());
+			} else
+				file = DecodeGraphicsFile("fuzz.2." + Target, data, size);
 			for (int f = 0; f < file->FrameCount(); ++f)
 				if (file->Picture(f).Width() <= 0)
 					std::abort();
