@@ -4,9 +4,8 @@
 
 namespace vantero {
 
-TInitialLoading::TInitialLoading(std::function<void()> body) : Body(std::move(body))
+TInitialLoading::TInitialLoading(std::function<void()> body) : Body(std::move(body)), Thread([this] { Execute(); })
 {
-	Thread = std::make_unique<platform::TThread>([this] { Execute(); });
 }
 
 TInitialLoading::~TInitialLoading()
@@ -16,8 +15,7 @@ TInitialLoading::~TInitialLoading()
 
 void TInitialLoading::WaitFor()
 {
-	if (Thread)
-		Thread->Join();
+	Thread.Join();
 }
 
 void TInitialLoading::Execute()

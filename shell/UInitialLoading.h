@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace vantero {
@@ -39,7 +38,7 @@ private:
 	std::string Error;
 	std::atomic<bool> Done{false};
 	// The thread itself (started last, after the fields above exist).
-	std::unique_ptr<platform::TThread> Thread;
+	platform::TThread Thread;
 };
 
 } // namespace vantero

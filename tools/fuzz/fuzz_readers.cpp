@@ -90,10 +90,6 @@ void MakeSeed(const std::string &folder)
 	WriteFile(fs::path(folder) / ("seed-" + Target), seed.data(), seed.size());
 }
 
-} // namespace
-
-namespace {
-
 // libpng refuses a chunk whose CRC does not match before its decoder sees a byte of it, and nearly
 // every mutation breaks one: the CRCs are written anew over the mutated chunks, so that what gets
 // fuzzed is what the chunks hold.
