@@ -1,6 +1,7 @@
 #include "config/ULanguage.h"
 #include "config/UUtils.h"
 #include "game/UManagerSetup.h"
+#include "platform/PHeap.h"
 #include "platform/PPaths.h"
 #include "platform/PSystem.h"
 #include "shell/UVanteroForm.h"
@@ -12,6 +13,7 @@
 int main(int argc, char **argv)
 {
 	using namespace vantero;
+	platform::KeepLargeBlocksApart();
 	// SIGTERM and SIGINT close the game through its normal path, from the very start.
 	platform::InstallTerminationHandlers();
 	// The game's folder (graphics/, audio/, cfg/, Vantero.cfg) is the program's own folder.

@@ -6,6 +6,7 @@
 #include "config/UConfigKeys.h"
 #include "config/UUtils.h"
 #include "game/UPlayerData.h"
+#include "platform/PHeap.h"
 #include "render/USpritePool.h"
 #include "scene/UGWidget.h"
 
@@ -48,6 +49,8 @@ void TManager::LoadLevelBundles()
 		else if (SpritePool)
 			SpritePool->LoadBundle(id, false);
 	}
+	// The last level's pictures and the decoding of these leave free pages behind.
+	platform::ReleaseFreeHeap();
 }
 
 // --- The game screen ---

@@ -12,6 +12,7 @@
 #include "config/UResolution.h"
 #include "config/UUtils.h"
 #include "game/IManager.h"
+#include "platform/PHeap.h"
 #include "platform/PSystem.h"
 #include "platform/PTolvane.h"
 #include "render/UBundleCache.h"
@@ -338,6 +339,8 @@ void TVanteroForm::LoadingFinished()
 	TGRegistry registry;
 	registry.WriteInteger("LoadingTime", RoundHalfEven(LoadingRealTime * 1000.0));
 	registry.WriteInteger("CheckSum", static_cast<int>(FolderChecksum("graphics")));
+	// What the loading thread decoded and freed on its way.
+	platform::ReleaseFreeHeap();
 }
 
 void TVanteroForm::LoadingButtonClick()
