@@ -23,7 +23,16 @@ void TKey::AssignTo(TKey &dest) const
 	dest.Align = Align;
 	dest.AnchorX = AnchorX;
 	dest.AnchorY = AnchorY;
-	dest.SetSprite(SpriteName);
+	if (Sequence != nullptr && dest.SpriteName != SpriteName) {
+		// This key's sprite is found already: the same sequence, without looking the name up again.
+		dest.SpriteName = SpriteName;
+		dest.Sequence = Sequence;
+		dest.Width = Sequence->Width;
+		dest.Height = Sequence->Height;
+		dest.FrameCount = Sequence->FrameCount();
+	} else {
+		dest.SetSprite(SpriteName);
+	}
 	dest.Mirror = Mirror;
 	dest.FrameRate = FrameRate;
 	dest.AnimateWhenIdle = AnimateWhenIdle;

@@ -75,6 +75,8 @@ TEST_F(KeyTest, AssignCopiesEverythingButSoundAndKeepsMirrorAndClip)
 	EXPECT_EQ(dest.AnchorY, 7);
 	EXPECT_EQ(dest.SpriteName, "box");
 	EXPECT_EQ(dest.Sequence, Pool.FindSequence("box"));
+	EXPECT_EQ(dest.Width, 40);
+	EXPECT_EQ(dest.Height, 30);
 	EXPECT_EQ(dest.FrameCount, 1);
 	// Mirror and clip are copied after the sprite change, which would reset them.
 	EXPECT_TRUE(dest.Mirror);

@@ -43,6 +43,7 @@
 #include "play/UTimeBar.h"
 #include "play/UWorkerManagement.h"
 #include "play/UWorkers.h"
+#include "platform/PHeap.h"
 #include "platform/PRenderBackend.h"
 #include "render/UD3DDevice.h"
 #include "scene/UGButton.h"
@@ -645,6 +646,8 @@ namespace vantero {
 int RunGameScreenBenchChild(const std::string &layout)
 {
 	using namespace gamescreenbench;
+	// The heap as the game's own start sets it up.
+	platform::KeepLargeBlocksApart();
 	const fs::path game = FindGameFolder();
 	if (!fs::exists(game / "Vantero.cfg") || !fs::is_directory(game / "graphics")) {
 		std::printf("gamescreen error no staged game folder at %s\n", game.string().c_str());
