@@ -44,6 +44,7 @@
 #include "play/UWorkerManagement.h"
 #include "play/UWorkers.h"
 #include "platform/PHeap.h"
+#include "platform/PMemoryReport.h"
 #include "platform/PRenderBackend.h"
 #include "render/UD3DDevice.h"
 #include "scene/UGButton.h"
@@ -547,6 +548,8 @@ public:
 			clock_gettime(CLOCK_MONOTONIC, &now);
 			return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 		};
+		// The heap in use before and after the measured frames: the busy state should not keep growing.
+		const double heapStart = static_cast<double>(platform::ReadProcessMemory().HeapInUse) / 1e6;
 		for (int pass = 0; pass < 2; ++pass) {
 			const bool full = pass == 1;
 			Backend->Rasterise = full;
@@ -628,6 +631,8 @@ public:
 			put(key + "_min", lows[key]);
 		}
 		put("all_figures_share", allFigures / n);
+		put("heap_in_use_start_mb", heapStart);
+		put("heap_in_use_end_mb", static_cast<double>(platform::ReadProcessMemory().HeapInUse) / 1e6);
 		std::fflush(stdout);
 		return {};
 	}
