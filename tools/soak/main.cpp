@@ -13,6 +13,7 @@
 #include "game/UPlayer.h"
 #include "game/UPlayerData.h"
 #include "game/UPlayerStore.h"
+#include "platform/PHeap.h"
 #include "platform/PSystem.h"
 #include "shell/UVanteroForm.h"
 
@@ -149,6 +150,8 @@ int main(int argc, char **argv)
 	}
 	std::filesystem::current_path(gamePath);
 
+	// The heap as the game's own start sets it up.
+	platform::KeepLargeBlocksApart();
 	// SIGTERM and SIGINT end the run after the current attempt, through the normal close.
 	platform::InstallTerminationHandlers();
 	bool ok = false;
