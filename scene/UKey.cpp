@@ -26,10 +26,7 @@ void TKey::AssignTo(TKey &dest) const
 	if (Sequence != nullptr && dest.SpriteName != SpriteName) {
 		// This key's sprite is found already: the same sequence, without looking the name up again.
 		dest.SpriteName = SpriteName;
-		dest.Sequence = Sequence;
-		dest.Width = Sequence->Width;
-		dest.Height = Sequence->Height;
-		dest.FrameCount = Sequence->FrameCount();
+		dest.TakeSequence(Sequence);
 	} else {
 		dest.SetSprite(SpriteName);
 	}
@@ -49,24 +46,19 @@ void TKey::SetSprite(const std::string &name)
 {
 	if (name == SpriteName)
 		return;
-	Sequence = nullptr;
-	Width = 0;
-	Height = 0;
-	FrameCount = 0;
+	SpriteName = name;
+	TakeSequence(SpriteName.empty() || SpritePool == nullptr ? nullptr : SpritePool->FindSequence(SpriteName));
+}
+
+void TKey::TakeSequence(TSequence *sequence)
+{
+	Sequence = sequence;
+	Width = sequence != nullptr ? sequence->Width : 0;
+	Height = sequence != nullptr ? sequence->Height : 0;
+	FrameCount = sequence != nullptr ? sequence->FrameCount() : 0;
 	Mirror = false;
 	ClipLeft = 0;
 	ClipTop = 0;
-	ClipRight = 0;
-	ClipBottom = 0;
-	SpriteName = name;
-	if (SpriteName.empty() || SpritePool == nullptr)
-		return;
-	Sequence = SpritePool->FindSequence(SpriteName);
-	if (Sequence == nullptr)
-		return;
-	Width = Sequence->Width;
-	Height = Sequence->Height;
-	FrameCount = Sequence->FrameCount();
 	ClipRight = Width;
 	ClipBottom = Height;
 }

@@ -24,7 +24,7 @@ public:
 	// A key with the defaults, appended to the collection (which owns it).
 	static TKey &Create(TKeyCollection &collection);
 
-	// Copies this key into dest: every field but Sound, the sprite through SetSprite.
+	// Copies this key into dest: every field but Sound, the sprite as SetSprite would set it.
 	void AssignTo(TKey &dest) const;
 	// Makes this key a copy of source (source.AssignTo(*this)).
 	void Assign(const TKey &source) { source.AssignTo(*this); }
@@ -76,6 +76,10 @@ public:
 	int FrameCount = 0;
 	// Sound played once when the clock passes this key; cleared when played.
 	std::string Sound;
+
+private:
+	// Shows the sequence (null: none): its size, frame count and whole clip, unmirrored.
+	void TakeSequence(TSequence *sequence);
 };
 
 // The keys of one timeline in time order. The collection owns its keys; a key keeps its
