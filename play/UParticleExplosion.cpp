@@ -133,6 +133,43 @@ void Advance(size_t n, float dt, float *__restrict vx, float *__restrict vy, con
 	}
 }
 
+// The particles a frame steps through together: a block's columns fit the first-level cache.
+constexpr size_t ParticleBlock = 512;
+
+// The bounds of the game area in window pixels, edges included.
+struct TPointArea {
+	float Left, Right, Top, Bottom;
+};
+
+// Counts the living particles into living and writes a point for each one inside the area, its colour
+// given the alpha of its fade phase (times its scale); returns the number of points written.
+// Particles die in no order, so the loop does not branch on life or place: every particle's point is
+// written at the next free place, and the place only moves on when it is to be drawn.
+size_t Gather(size_t n, const int32_t *__restrict phase, const float *__restrict x, const float *__restrict y,
+	const float *__restrict alphaScale, uint32_t *__restrict color, const TPointArea &area,
+	platform::TColorVertex *__restrict points, size_t &living)
+{
+	constexpr int32_t lastPhase = static_cast<int32_t>(ParticleFadeTable.size()) - 1;
+	size_t drawn = 0, alive = 0;
+	for (size_t i = 0; i < n; ++i) {
+		const int32_t p = phase[i];
+		const bool isAlive = p <= lastPhase;
+		const float px = x[i], py = y[i];
+		const bool shown = isAlive & (px >= area.Left) & (px <= area.Right) & (py >= area.Top) & (py <= area.Bottom);
+		// A picture's particles keep the full scale: their alpha is the table's own.
+		const int faded = ParticleFadeTable[static_cast<size_t>(std::clamp(p, 0, lastPhase))];
+		const float scale = alphaScale[i];
+		const int alpha = scale == 1.0f ? faded : std::clamp(RoundHalfEven(faded * scale), 0, 255);
+		const uint32_t argb = (color[i] & 0x00FFFFFFu) | static_cast<uint32_t>(alpha) << 24;
+		color[i] = shown ? argb : color[i];
+		points[drawn] = platform::TColorVertex{px, py, 0.0f, argb};
+		drawn += shown ? 1 : 0;
+		alive += isAlive ? 1 : 0;
+	}
+	living += alive;
+	return drawn;
+}
+
 } // namespace
 
 uint32_t TParticleExplosion::WarmColor(uint32_t Argb)
@@ -214,17 +251,18 @@ void TParticleExplosion::Burst(const TSprite &Picture, double X, double Y)
 			const double a = minAcc + BitShare(bits, 16, 16) * (maxAcc - minAcc);
 			c.AX[i] = static_cast<float>(a * d.Cos);
 			c.AY[i] = static_cast<float>(a * d.Sin + gravity);
-			c.FallTime[i] = 100;
 			c.PhaseDuration[i] = static_cast<float>((minTime + BitShare(bits, 0, 16) * (maxTime - minTime)) / 10);
-			c.Age[i] = 0;
-			c.PhaseTime[i] = 0;
-			c.AlphaScale[i] = 1;
-			c.Phase[i] = 0;
-			c.Falling[i] = 0;
 			++i;
 		}
 	}
+	// What every particle of the burst starts with, column by column.
 	Cloud.Resize(i);
+	std::fill_n(c.FallTime.begin(), i, 100.0f);
+	std::fill_n(c.Age.begin(), i, 0.0f);
+	std::fill_n(c.PhaseTime.begin(), i, 0.0f);
+	std::fill_n(c.AlphaScale.begin(), i, 1.0f);
+	std::fill_n(c.Phase.begin(), i, 0);
+	std::fill_n(c.Falling.begin(), i, 0);
 	Living = i;
 }
 
@@ -281,45 +319,36 @@ void TParticleExplosion::UpdateAndDraw()
 	TParticleColumns &c = Cloud;
 	const size_t n = c.Size();
 	const float dt = static_cast<float>(FrameTime);
-	// The dead move on with the living (it costs less than picking them out); only the living fall.
-	Move(n, dt, c.X.data(), c.Y.data(), c.VX.data(), c.VY.data(), c.AX.data(), c.AY.data(), c.Falling.data());
-	// A particle past its fall time drops from where it is (a picture's particles die long before).
+	static_assert(DeadPhase == static_cast<int32_t>(ParticleFadeTable.size()), "a particle dies after the last phase");
 	// Every particle of an explosion is as old as the explosion: none falls before the earliest time.
 	const bool someMayFall = n > 0 && c.Age[0] > EarliestFall;
-	for (size_t i = 0; someMayFall && i < n; ++i)
-		if (c.Falling[i] == 0 && c.Age[i] > c.FallTime[i] && c.Phase[i] < DeadPhase) {
-			c.Falling[i] = 1;
-			c.AX[i] = 0;
-			c.VX[i] = 0;
-			c.VY[i] = static_cast<float>(RandomReal(8, 15));
-			c.AY[i] = static_cast<float>(RandomReal(100, 200));
-		}
-	Advance(n, dt, c.VX.data(), c.VY.data(), c.AX.data(), c.AY.data(), c.Age.data(), c.PhaseTime.data(),
-		c.PhaseDuration.data(), c.Phase.data());
-
-	// Those inside the game area are drawn.
-	const float left = static_cast<float>(GameOffsetX), right = static_cast<float>(GameOffsetX + GameWidth);
-	const float top = static_cast<float>(GameOffsetY), bottom = static_cast<float>(GameOffsetY + GameHeight);
+	const TPointArea area{static_cast<float>(GameOffsetX), static_cast<float>(GameOffsetX + GameWidth),
+		static_cast<float>(GameOffsetY), static_cast<float>(GameOffsetY + GameHeight)};
 	// The points go to a buffer that every explosion shares: the device takes them at once.
 	thread_local std::vector<platform::TColorVertex> points;
 	if (points.size() < n)
 		points.resize(n);
 	size_t drawn = 0;
 	Living = 0;
-	for (size_t i = 0; i < n; ++i) {
-		const int32_t phase = c.Phase[i];
-		if (phase >= DeadPhase)
-			continue;
-		++Living;
-		const float x = c.X[i], y = c.Y[i];
-		if (x >= left && x <= right && y >= top && y <= bottom) {
-			// A picture's particles keep the full scale: their alpha is the table's own.
-			const int faded = ParticleFadeTable[static_cast<size_t>(phase)];
-			const float scale = c.AlphaScale[i];
-			const int alpha = scale == 1.0f ? faded : std::min(RoundHalfEven(faded * scale), 255);
-			c.Color[i] = (c.Color[i] & 0x00FFFFFFu) | static_cast<uint32_t>(std::max(alpha, 0)) << 24;
-			points[drawn++] = platform::TColorVertex{x, y, 0.0f, c.Color[i]};
-		}
+	// Block by block, so that a block's columns are still in the cache for each step after the first.
+	for (size_t first = 0; first < n; first += ParticleBlock) {
+		const size_t m = std::min(ParticleBlock, n - first);
+		// The dead move on with the living (it costs less than picking them out); only the living fall.
+		Move(m, dt, &c.X[first], &c.Y[first], &c.VX[first], &c.VY[first], &c.AX[first], &c.AY[first],
+			&c.Falling[first]);
+		// A particle past its fall time drops from where it is (a picture's particles die long before).
+		for (size_t i = first; someMayFall && i < first + m; ++i)
+			if (c.Falling[i] == 0 && c.Age[i] > c.FallTime[i] && c.Phase[i] < DeadPhase) {
+				c.Falling[i] = 1;
+				c.AX[i] = 0;
+				c.VX[i] = 0;
+				c.VY[i] = static_cast<float>(RandomReal(8, 15));
+				c.AY[i] = static_cast<float>(RandomReal(100, 200));
+			}
+		Advance(m, dt, &c.VX[first], &c.VY[first], &c.AX[first], &c.AY[first], &c.Age[first], &c.PhaseTime[first],
+			&c.PhaseDuration[first], &c.Phase[first]);
+		drawn += Gather(m, &c.Phase[first], &c.X[first], &c.Y[first], &c.AlphaScale[first], &c.Color[first], area,
+			&points[drawn], Living);
 	}
 	// Once most have died the living move down over the dead, in their order.
 	if (Living * 2 < n)
