@@ -27,8 +27,15 @@ public:
 	std::vector<TAnimation *> Items;
 
 private:
-	// Current Y of each item, reused from frame to frame.
+	// Sorts by a quick sort when no two positions are equal; false (nothing moved) when two are.
+	bool SortDistinct();
+	// The exchange sort itself, on the positions held in YCache.
+	void ExchangeSort();
+
+	// Current Y of each item, and the quick sort's order and result: reused from frame to frame.
 	std::vector<double> YCache;
+	std::vector<size_t> Order;
+	std::vector<TAnimation *> Sorted;
 };
 
 } // namespace vantero

@@ -3,6 +3,8 @@
 #include "AnimationTestKit.h"
 
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -64,13 +66,16 @@ TEST_F(AnimationSorterTest, OrderIsThePlainExchangeSortsEvenAmongEqualY)
 		return order;
 	};
 	std::mt19937 random(7);
+	// From all equal to (nearly always) all distinct; a position that is not a number in the last rounds.
 	for (const size_t count : {0u, 1u, 2u, 7u, 8u, 9u, 17u, 40u, 130u}) {
-		for (const int distinct : {1, 3, 50}) {
+		for (const int distinct : {1, 3, 50, 1000000000, -1000000000}) {
 			std::vector<TAnimation> objects(count);
 			std::vector<double> ys(count);
 			TAnimationSorter sorter;
 			for (size_t i = 0; i < count; ++i) {
-				ys[i] = static_cast<double>(std::uniform_int_distribution<int>(0, distinct - 1)(random));
+				ys[i] = static_cast<double>(std::uniform_int_distribution<int>(0, std::abs(distinct) - 1)(random));
+				if (distinct < 0 && i == count / 2)
+					ys[i] = std::nan("");
 				objects[i].LastKey().Y = ys[i];
 				sorter.Add(objects[i]);
 			}
