@@ -40,11 +40,17 @@ TBrick::TBrick(IGameScreen &Screen, double X, double Y, bool Useful) : Screen(Sc
 	double frameStep = 2;
 	first.Frame = frame;
 
-	// One key per frame period along the arc, until the brick reaches the ground.
+	// One key per frame period along the arc, until the brick reaches the ground; the keys are counted
+	// first, so that the timeline takes its room at once (a chain of removals throws dozens of bricks).
+	const auto height = [&](int t) { return -g * t * t + v * t + (ground - Y); };
+	int landing = 0;
+	while (height(landing) >= 0)
+		++landing;
+	Keys.Reserve(Keys.Count() + landing + 1);
 	const double period = 1 / kRollFrameRate;
 	TKey *key = &first;
 	for (int t = 0;; ++t) {
-		double h = -g * t * t + v * t + (ground - Y);
+		double h = height(t);
 		const bool last = h < 0;
 		if (last)
 			h = 0;

@@ -132,10 +132,54 @@ void TKey::Interpolate(const TKey &a, const TKey &b, double t)
 	ClipBottom = a.ClipBottom + f * (b.ClipBottom - a.ClipBottom);
 }
 
+namespace {
+
+// Keys come and go by the thousand (a thrown brick has one per frame period of its flight), so deleted
+// keys wait here, their sprite names' memory kept, to come back as new keys: a busy frame then takes
+// nothing from the heap for its keys. One store per thread; once a thread's store has gone (at its end),
+// its deleted keys are freed at once. Under the address sanitizer keys are always freed, so that a key
+// used after its deletion is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t MaxSpareKeys = 0;
+#else
+constexpr size_t MaxSpareKeys = 4096;
+#endif
+
+thread_local bool SpareKeysGone = false;
+
+struct TSpareKeys {
+	std::vector<std::unique_ptr<TKey>> Keys;
+	~TSpareKeys() { SpareKeysGone = true; }
+};
+
+// This thread's spare keys; null once they have gone.
+TSpareKeys *SpareKeys()
+{
+	if (SpareKeysGone)
+		return nullptr;
+	thread_local TSpareKeys spare;
+	return &spare;
+}
+
+} // namespace
+
 TKey &TKeyCollection::Add()
 {
-	Items.push_back(std::make_unique<TKey>());
+	TSpareKeys *const spare = SpareKeys();
+	if (spare == nullptr || spare->Keys.empty()) {
+		Items.push_back(std::make_unique<TKey>());
+		return *Items.back();
+	}
+	std::unique_ptr<TKey> key = std::move(spare->Keys.back());
+	spare->Keys.pop_back();
+	*key = TKey();
+	Items.push_back(std::move(key));
 	return *Items.back();
+}
+
+void TKeyCollection::Clear()
+{
+	DeleteFront(Count());
 }
 
 int TKeyCollection::IndexOf(const TKey *key) const
@@ -151,6 +195,9 @@ int TKeyCollection::IndexOf(const TKey *key) const
 void TKeyCollection::DeleteFront(int count)
 {
 	const size_t n = std::min(Items.size(), static_cast<size_t>(std::max(count, 0)));
+	if (TSpareKeys *const spare = SpareKeys())
+		for (size_t i = 0; i < n && spare->Keys.size() < MaxSpareKeys; ++i)
+			spare->Keys.push_back(std::move(Items[i]));
 	Items.erase(Items.begin(), Items.begin() + static_cast<std::ptrdiff_t>(n));
 }
 

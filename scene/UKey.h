@@ -4,6 +4,7 @@
 
 #include "render/USprite.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -78,6 +79,10 @@ public:
 	std::string Sound;
 
 private:
+	// A spare key is made new again by assigning it a fresh one; its strings keep their memory.
+	TKey &operator=(TKey &&) = default;
+	friend class TKeyCollection;
+
 	// Shows the sequence (null: none): its size, frame count and whole clip, unmirrored.
 	void TakeSequence(TSequence *sequence);
 };
@@ -89,9 +94,13 @@ public:
 	TKeyCollection() = default;
 	TKeyCollection(const TKeyCollection &) = delete;
 	TKeyCollection &operator=(const TKeyCollection &) = delete;
+	// The keys go back to this thread's spare keys.
+	~TKeyCollection() { Clear(); }
 
 	// Appends a key with the defaults and returns it.
 	TKey &Add();
+	// Makes room for count keys in all, so that adding up to that many moves no memory.
+	void Reserve(int count) { Items.reserve(static_cast<size_t>(std::max(count, 0))); }
 	// Number of keys.
 	int Count() const { return static_cast<int>(Items.size()); }
 	// The key at index (0-based, must exist).
@@ -105,7 +114,7 @@ public:
 	// Deletes the first count keys (fewer when there are fewer).
 	void DeleteFront(int count);
 	// Deletes every key.
-	void Clear() { Items.clear(); }
+	void Clear();
 
 	// Range-for over the keys.
 	class Iterator {
