@@ -539,7 +539,7 @@ public:
 		long long points = 0;
 		// VANTERO_BENCH_GAMESCREEN_SPIKES=<file>: the monotonic start and end of every frame without draws
 		// that took more than 1 ms of own work, so that a profile taken with the same clock can be cut
-		// down to the costly frames.
+		// down to the costly frames, with the bricks the frame threw and the particles it moved.
 		FILE *spikes = nullptr;
 		if (const char *path = std::getenv("VANTERO_BENCH_GAMESCREEN_SPIKES"))
 			spikes = std::fopen(path, "a");
@@ -559,13 +559,17 @@ public:
 				Backend->Draws = 0;
 				Backend->Points = 0;
 				const double start = spikes != nullptr ? monotonic() : 0.0;
+				const int bricksBefore = game.BrickCount();
 				const double cpu0 = ThreadSeconds();
 				const auto wall0 = std::chrono::steady_clock::now();
 				Frame();
 				const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
 				const double cpu = ThreadSeconds() - cpu0;
-				if (spikes != nullptr && !full && cpu > 1e-3)
-					std::fprintf(spikes, "%s %.6f %.6f %.1f\n", name.c_str(), start, monotonic(), cpu * 1e6);
+				if (spikes != nullptr && !full && cpu > 1e-3) {
+					const TBusyCount c = CountBusy(game);
+					std::fprintf(spikes, "%s %.6f %.6f %.1f bricks_made=%d particles=%d explosions=%d\n", name.c_str(),
+						start, monotonic(), cpu * 1e6, game.BrickCount() - bricksBefore, c.Particles, c.Explosions);
+				}
 				if (game.EndState != esPlaying)
 					return "the sublevel ended during the measurement";
 				if (full) {
