@@ -132,54 +132,29 @@ void TKey::Interpolate(const TKey &a, const TKey &b, double t)
 	ClipBottom = a.ClipBottom + f * (b.ClipBottom - a.ClipBottom);
 }
 
-namespace {
-
-// Keys come and go by the thousand (a thrown brick has one per frame period of its flight), so deleted
-// keys wait here, their sprite names' memory kept, to come back as new keys: a busy frame then takes
-// nothing from the heap for its keys. One store per thread; once a thread's store has gone (at its end),
-// its deleted keys are freed at once. Under the address sanitizer keys are always freed, so that a key
-// used after its deletion is caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t MaxSpareKeys = 0;
-#else
-constexpr size_t MaxSpareKeys = 4096;
-#endif
-
-thread_local bool SpareKeysGone = false;
-
-struct TSpareKeys {
-	std::vector<std::unique_ptr<TKey>> Keys;
-	~TSpareKeys() { SpareKeysGone = true; }
-};
-
-// This thread's spare keys; null once they have gone.
-TSpareKeys *SpareKeys()
-{
-	if (SpareKeysGone)
-		return nullptr;
-	thread_local TSpareKeys spare;
-	return &spare;
-}
-
-} // namespace
-
 TKey &TKeyCollection::Add()
 {
-	TSpareKeys *const spare = SpareKeys();
-	if (spare == nullptr || spare->Keys.empty()) {
-		Items.push_back(std::make_unique<TKey>());
-		return *Items.back();
-	}
-	std::unique_ptr<TKey> key = std::move(spare->Keys.back());
-	spare->Keys.pop_back();
-	*key = TKey();
-	Items.push_back(std::move(key));
-	return *Items.back();
+	if (Blocks.empty() || Blocks.back().Used == Blocks.back().Size)
+		Blocks.push_back(TBlock{std::make_unique<TKey[]>(1), 1, 0, 0});
+	TBlock &block = Blocks.back();
+	TKey *const key = &block.Keys[block.Used++];
+	Items.push_back(key);
+	return *key;
 }
 
-void TKeyCollection::Clear()
+void TKeyCollection::Reserve(int count)
 {
-	DeleteFront(Count());
+	const size_t wanted = static_cast<size_t>(std::max(count, 0));
+	if (wanted <= Items.size())
+		return;
+	Items.reserve(wanted);
+	const size_t more = wanted - Items.size();
+	if (!Blocks.empty() && Blocks.back().Size - Blocks.back().Used >= more)
+		return;
+	// The last block's keys not yet handed out are given up, so that only the last block has any.
+	if (!Blocks.empty())
+		Blocks.back().Size = Blocks.back().Used;
+	Blocks.push_back(TBlock{std::make_unique<TKey[]>(more), static_cast<uint32_t>(more), 0, 0});
 }
 
 int TKeyCollection::IndexOf(const TKey *key) const
@@ -187,7 +162,7 @@ int TKeyCollection::IndexOf(const TKey *key) const
 	if (key == nullptr)
 		return -1;
 	for (size_t i = 0; i < Items.size(); ++i)
-		if (Items[i].get() == key)
+		if (Items[i] == key)
 			return static_cast<int>(i);
 	return -1;
 }
@@ -195,10 +170,24 @@ int TKeyCollection::IndexOf(const TKey *key) const
 void TKeyCollection::DeleteFront(int count)
 {
 	const size_t n = std::min(Items.size(), static_cast<size_t>(std::max(count, 0)));
-	if (TSpareKeys *const spare = SpareKeys())
-		for (size_t i = 0; i < n && spare->Keys.size() < MaxSpareKeys; ++i)
-			spare->Keys.push_back(std::move(Items[i]));
 	Items.erase(Items.begin(), Items.begin() + static_cast<std::ptrdiff_t>(n));
+	// The deleted keys are the first handed out, block by block.
+	size_t freed = 0;
+	for (size_t left = n; left > 0 && freed < Blocks.size(); ++freed) {
+		TBlock &block = Blocks[freed];
+		const size_t taken = std::min<size_t>(left, block.Used - block.Deleted);
+		block.Deleted += static_cast<uint32_t>(taken);
+		left -= taken;
+		if (block.Deleted < block.Size)
+			break;
+	}
+	Blocks.erase(Blocks.begin(), Blocks.begin() + static_cast<std::ptrdiff_t>(freed));
+}
+
+void TKeyCollection::Clear()
+{
+	Items.clear();
+	Blocks.clear();
 }
 
 } // namespace vantero

@@ -4,7 +4,6 @@
 
 #include "render/USprite.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -79,10 +78,6 @@ public:
 	std::string Sound;
 
 private:
-	// A spare key is made new again by assigning it a fresh one; its strings keep their memory.
-	TKey &operator=(TKey &&) = default;
-	friend class TKeyCollection;
-
 	// Shows the sequence (null: none): its size, frame count and whole clip, unmirrored.
 	void TakeSequence(TSequence *sequence);
 };
@@ -94,21 +89,19 @@ public:
 	TKeyCollection() = default;
 	TKeyCollection(const TKeyCollection &) = delete;
 	TKeyCollection &operator=(const TKeyCollection &) = delete;
-	// The keys go back to this thread's spare keys.
-	~TKeyCollection() { Clear(); }
 
 	// Appends a key with the defaults and returns it.
 	TKey &Add();
-	// Makes room for count keys in all, so that adding up to that many moves no memory.
-	void Reserve(int count) { Items.reserve(static_cast<size_t>(std::max(count, 0))); }
+	// Makes room for count keys in all: the keys added up to that number lie side by side in one block.
+	void Reserve(int count);
 	// Number of keys.
 	int Count() const { return static_cast<int>(Items.size()); }
 	// The key at index (0-based, must exist).
 	TKey &operator[](int index) { return *Items[static_cast<size_t>(index)]; }
 	const TKey &operator[](int index) const { return *Items[static_cast<size_t>(index)]; }
 	// The last key; null when the collection is empty.
-	TKey *Last() { return Items.empty() ? nullptr : Items.back().get(); }
-	const TKey *Last() const { return Items.empty() ? nullptr : Items.back().get(); }
+	TKey *Last() { return Items.empty() ? nullptr : Items.back(); }
+	const TKey *Last() const { return Items.empty() ? nullptr : Items.back(); }
 	// Index of the key in this collection; -1 when it is not one of its keys (or null).
 	int IndexOf(const TKey *key) const;
 	// Deletes the first count keys (fewer when there are fewer).
@@ -119,19 +112,31 @@ public:
 	// Range-for over the keys.
 	class Iterator {
 	public:
-		explicit Iterator(std::vector<std::unique_ptr<TKey>>::const_iterator at) : At(at) {}
+		explicit Iterator(std::vector<TKey *>::const_iterator at) : At(at) {}
 		TKey &operator*() const { return **At; }
 		Iterator &operator++() { ++At; return *this; }
 		bool operator!=(const Iterator &other) const { return At != other.At; }
 	private:
-		std::vector<std::unique_ptr<TKey>>::const_iterator At;
+		std::vector<TKey *>::const_iterator At;
 	};
 	Iterator begin() const { return Iterator(Items.begin()); }
 	Iterator end() const { return Iterator(Items.end()); }
 
 private:
-	// The owned keys in time order.
-	std::vector<std::unique_ptr<TKey>> Items;
+	// Keys made together: a timeline built in one go (a thrown brick's flight has dozens of keys)
+	// fills its memory in one sweep instead of key by key all over the heap. A block goes when every
+	// key handed out from it is deleted and it has none left to hand out.
+	struct TBlock {
+		std::unique_ptr<TKey[]> Keys;
+		uint32_t Size = 0;
+		uint32_t Used = 0;
+		uint32_t Deleted = 0;
+	};
+
+	// The keys in time order.
+	std::vector<TKey *> Items;
+	// Their blocks in the same order; only the last may have keys not yet handed out.
+	std::vector<TBlock> Blocks;
 };
 
 } // namespace vantero

@@ -155,3 +155,49 @@ TEST(KeyCollection, OwnsKeysThatKeepTheirAddressWhenTheFrontIsDeleted)
 	EXPECT_EQ(keys.Count(), 0);
 	EXPECT_EQ(keys.Last(), nullptr);
 }
+
+TEST(KeyCollection, KeysMadeInOneBlockLiveUntilEachIsDeleted)
+{
+	// Two single keys, a block of five taken in full, a block of four taken in part, then single keys
+	// again; every key marked by its X. Deleting from the front, across the blocks, leaves the others
+	// where they were and as they were (the sanitizers catch a block freed too early).
+	TKeyCollection keys;
+	std::vector<TKey *> made;
+	const auto add = [&] {
+		TKey &key = keys.Add();
+		EXPECT_EQ(key.X, 0);
+		EXPECT_EQ(key.SpriteName, "");
+		key.X = static_cast<double>(made.size());
+		key.SpriteName = "bricks/brickroll0" + std::to_string(made.size());
+		made.push_back(&key);
+	};
+	add();
+	add();
+	keys.Reserve(7);
+	for (int i = 0; i < 5; ++i)
+		add();
+	keys.Reserve(keys.Count() + 4);
+	add();
+	add();
+	add();
+	for (const int deleted : {1, 3, 5, 7, 8, 9, 11, 13}) {
+		keys.DeleteFront(deleted - (static_cast<int>(made.size()) - keys.Count()));
+		ASSERT_EQ(keys.Count(), static_cast<int>(made.size()) - deleted);
+		for (int i = 0; i < keys.Count(); ++i) {
+			ASSERT_EQ(&keys[i], made[static_cast<size_t>(deleted + i)]);
+			ASSERT_EQ(keys[i].X, deleted + i);
+			ASSERT_EQ(keys[i].SpriteName, "bricks/brickroll0" + std::to_string(deleted + i));
+		}
+		if (deleted == 9) {
+			// Keys added after the blocks, some into a block reserved while nothing is left.
+			add();
+			keys.Reserve(keys.Count() + 2);
+			add();
+			add();
+		}
+	}
+	EXPECT_EQ(keys.Count(), 0);
+	EXPECT_EQ(keys.Last(), nullptr);
+	add();
+	EXPECT_EQ(keys.Last(), made.back());
+}
