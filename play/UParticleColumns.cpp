@@ -9,17 +9,15 @@ namespace {
 
 // Each float quantity of a particle and the column that holds it.
 using TFloatColumn = std::pair<float TParticle::*, std::vector<float> TParticleColumns::*>;
-constexpr std::array<TFloatColumn, 11> FloatColumns{{
+constexpr std::array<TFloatColumn, 9> FloatColumns{{
 	{&TParticle::X, &TParticleColumns::X},
 	{&TParticle::Y, &TParticleColumns::Y},
 	{&TParticle::VX, &TParticleColumns::VX},
 	{&TParticle::VY, &TParticleColumns::VY},
 	{&TParticle::AX, &TParticleColumns::AX},
 	{&TParticle::AY, &TParticleColumns::AY},
-	{&TParticle::Age, &TParticleColumns::Age},
 	{&TParticle::PhaseTime, &TParticleColumns::PhaseTime},
 	{&TParticle::PhaseDuration, &TParticleColumns::PhaseDuration},
-	{&TParticle::FallTime, &TParticleColumns::FallTime},
 	{&TParticle::AlphaScale, &TParticleColumns::AlphaScale},
 }};
 

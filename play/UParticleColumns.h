@@ -56,8 +56,9 @@ public:
 
 public:
 	// The quantities of TParticle, index by index (Falling is 0 or 1); valid up to Size(), however long
-	// the arrays are.
-	std::vector<float> X, Y, VX, VY, AX, AY, Age, PhaseTime, PhaseDuration, FallTime, AlphaScale;
+	// the arrays are. Age and FallTime are not kept: every particle of an explosion shares them, and
+	// the explosion holds them (Get leaves them 0, Set ignores them).
+	std::vector<float> X, Y, VX, VY, AX, AY, PhaseTime, PhaseDuration, AlphaScale;
 	std::vector<uint32_t> Color;
 	std::vector<int32_t> Phase, Falling;
 

@@ -102,6 +102,9 @@ const TWarmTables &WarmTables()
 // Moves every particle by its velocity; one that is not falling and slower than 20 pixels per second
 // stops its sideways motion (the vertical drift stays). A falling particle starts slower than that and
 // keeps its fall: otherwise the stop would take its pull away on the next frame and it would only drift.
+// A burst whose particles cannot fall yet (none falls before the explosion's fall time) passes no
+// falling column, and the loop does not read one.
+template <bool CanFall>
 void Move(size_t n, float dt, float *__restrict x, float *__restrict y, float *__restrict vx, float *__restrict vy,
 	float *__restrict ax, float *__restrict ay, const int32_t *__restrict falling)
 {
@@ -109,23 +112,23 @@ void Move(size_t n, float dt, float *__restrict x, float *__restrict y, float *_
 		x[i] += vx[i] * dt;
 		y[i] += vy[i] * dt;
 		// Both tests are made (no branch), so that the loop runs on vectors.
-		const float keep = static_cast<float>((falling[i] != 0) | (vx[i] * vx[i] + vy[i] * vy[i] >= 400.0f));
+		const bool isFalling = CanFall && falling[i] != 0;
+		const float keep = static_cast<float>(isFalling | (vx[i] * vx[i] + vy[i] * vy[i] >= 400.0f));
 		ax[i] *= keep;
 		vx[i] *= keep;
 		ay[i] *= keep;
 	}
 }
 
-// Speeds every particle up by its acceleration, ages it, and moves it to its next fade phase when the
-// current one is over.
+// Speeds every particle up by its acceleration and moves it to its next fade phase when the current
+// one is over.
 void Advance(size_t n, float dt, float *__restrict vx, float *__restrict vy, const float *__restrict ax,
-	const float *__restrict ay, float *__restrict age, float *__restrict phaseTime,
-	const float *__restrict phaseDuration, int32_t *__restrict phase)
+	const float *__restrict ay, float *__restrict phaseTime, const float *__restrict phaseDuration,
+	int32_t *__restrict phase)
 {
 	for (size_t i = 0; i < n; ++i) {
 		vx[i] += ax[i] * dt;
 		vy[i] += ay[i] * dt;
-		age[i] += dt;
 		const float t = phaseTime[i] + dt;
 		const bool next = t > phaseDuration[i];
 		phaseTime[i] = next ? 0.0f : t;
@@ -144,7 +147,9 @@ struct TPointArea {
 // Counts the living particles into living and writes a point for each one inside the area, its colour
 // given the alpha of its fade phase (times its scale); returns the number of points written.
 // Particles die in no order, so the loop does not branch on life or place: every particle's point is
-// written at the next free place, and the place only moves on when it is to be drawn.
+// written at the next free place, and the place only moves on when it is to be drawn. Without scales
+// (a picture's particles) the scale column is not read.
+template <bool Scaled>
 size_t Gather(size_t n, const int32_t *__restrict phase, const float *__restrict x, const float *__restrict y,
 	const float *__restrict alphaScale, uint32_t *__restrict color, const TPointArea &area,
 	platform::TColorVertex *__restrict points, size_t &living)
@@ -156,9 +161,9 @@ size_t Gather(size_t n, const int32_t *__restrict phase, const float *__restrict
 		const bool isAlive = p <= lastPhase;
 		const float px = x[i], py = y[i];
 		const bool shown = isAlive & (px >= area.Left) & (px <= area.Right) & (py >= area.Top) & (py <= area.Bottom);
-		// A picture's particles keep the full scale: their alpha is the table's own.
+		// A particle of full scale takes the table's alpha as it is.
 		const int faded = ParticleFadeTable[static_cast<size_t>(std::clamp(p, 0, lastPhase))];
-		const float scale = alphaScale[i];
+		const float scale = Scaled ? alphaScale[i] : 1.0f;
 		const int alpha = scale == 1.0f ? faded : std::clamp(RoundHalfEven(faded * scale), 0, 255);
 		const uint32_t argb = (color[i] & 0x00FFFFFFu) | static_cast<uint32_t>(alpha) << 24;
 		color[i] = shown ? argb : color[i];
@@ -184,6 +189,7 @@ void TParticleExplosion::Restart()
 	Cloud.Clear();
 	Living = 0;
 	Finished = false;
+	CloudAge = 0;
 }
 
 std::vector<TParticle> TParticleExplosion::Particles() const
@@ -191,8 +197,12 @@ std::vector<TParticle> TParticleExplosion::Particles() const
 	std::vector<TParticle> out;
 	out.reserve(Living);
 	for (size_t i = 0; i < Cloud.Size(); ++i)
-		if (Cloud.Phase[i] < DeadPhase)
-			out.push_back(Cloud.Get(i));
+		if (Cloud.Phase[i] < DeadPhase) {
+			TParticle p = Cloud.Get(i);
+			p.Age = CloudAge;
+			p.FallTime = CloudFallTime;
+			out.push_back(p);
+		}
 	return out;
 }
 
@@ -223,7 +233,8 @@ void TParticleExplosion::Burst(const TSprite &Picture, double X, double Y)
 	const uint32_t *texels = texture->Argb();
 	// Room for every pixel; cut down to the visible ones below (the columns keep their memory).
 	Cloud.Resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-	EarliestFall = 100;
+	CloudFallTime = 100;
+	Scaled = false;
 
 	const double originX = GameOffsetX + X, originY = GameOffsetY + Y;
 	const std::array<TDirection, DirectionCount> &directions = DirectionTable();
@@ -257,8 +268,6 @@ void TParticleExplosion::Burst(const TSprite &Picture, double X, double Y)
 	}
 	// What every particle of the burst starts with, column by column.
 	Cloud.Resize(i);
-	std::fill_n(c.FallTime.begin(), i, 100.0f);
-	std::fill_n(c.Age.begin(), i, 0.0f);
 	std::fill_n(c.PhaseTime.begin(), i, 0.0f);
 	std::fill_n(c.AlphaScale.begin(), i, 1.0f);
 	std::fill_n(c.Phase.begin(), i, 0);
@@ -289,10 +298,10 @@ void TParticleExplosion::Firework(uint32_t Color, double X, double Y)
 		RaiseGameError("TParticleExplosion.Firework failed: FireWorkParticleMaxVel must exceed FireWorkParticleMinVel");
 	Cloud.Resize(static_cast<size_t>(std::max(count, 0)));
 	Living = Cloud.Size();
-	EarliestFall = static_cast<float>(fallTime);
+	CloudFallTime = static_cast<float>(fallTime);
+	Scaled = true;
 	for (size_t i = 0; i < Cloud.Size(); ++i) {
 		TParticle p;
-		p.FallTime = static_cast<float>(fallTime);
 		p.Color = Color;
 		p.X = static_cast<float>(GameOffsetX + X);
 		p.Y = static_cast<float>(GameOffsetY + Y);
@@ -320,8 +329,8 @@ void TParticleExplosion::UpdateAndDraw()
 	const size_t n = c.Size();
 	const float dt = static_cast<float>(FrameTime);
 	static_assert(DeadPhase == static_cast<int32_t>(ParticleFadeTable.size()), "a particle dies after the last phase");
-	// Every particle of an explosion is as old as the explosion: none falls before the earliest time.
-	const bool someMayFall = n > 0 && c.Age[0] > EarliestFall;
+	// Every particle of an explosion is as old as the explosion: none falls before its fall time.
+	const bool someMayFall = CloudAge > CloudFallTime;
 	const TPointArea area{static_cast<float>(GameOffsetX), static_cast<float>(GameOffsetX + GameWidth),
 		static_cast<float>(GameOffsetY), static_cast<float>(GameOffsetY + GameHeight)};
 	// The points go to a buffer that every explosion shares: the device takes them at once.
@@ -334,22 +343,29 @@ void TParticleExplosion::UpdateAndDraw()
 	for (size_t first = 0; first < n; first += ParticleBlock) {
 		const size_t m = std::min(ParticleBlock, n - first);
 		// The dead move on with the living (it costs less than picking them out); only the living fall.
-		Move(m, dt, &c.X[first], &c.Y[first], &c.VX[first], &c.VY[first], &c.AX[first], &c.AY[first],
-			&c.Falling[first]);
+		if (someMayFall)
+			Move<true>(m, dt, &c.X[first], &c.Y[first], &c.VX[first], &c.VY[first], &c.AX[first], &c.AY[first],
+				&c.Falling[first]);
+		else
+			Move<false>(m, dt, &c.X[first], &c.Y[first], &c.VX[first], &c.VY[first], &c.AX[first], &c.AY[first],
+				nullptr);
 		// A particle past its fall time drops from where it is (a picture's particles die long before).
 		for (size_t i = first; someMayFall && i < first + m; ++i)
-			if (c.Falling[i] == 0 && c.Age[i] > c.FallTime[i] && c.Phase[i] < DeadPhase) {
+			if (c.Falling[i] == 0 && c.Phase[i] < DeadPhase) {
 				c.Falling[i] = 1;
 				c.AX[i] = 0;
 				c.VX[i] = 0;
 				c.VY[i] = static_cast<float>(RandomReal(8, 15));
 				c.AY[i] = static_cast<float>(RandomReal(100, 200));
 			}
-		Advance(m, dt, &c.VX[first], &c.VY[first], &c.AX[first], &c.AY[first], &c.Age[first], &c.PhaseTime[first],
+		Advance(m, dt, &c.VX[first], &c.VY[first], &c.AX[first], &c.AY[first], &c.PhaseTime[first],
 			&c.PhaseDuration[first], &c.Phase[first]);
-		drawn += Gather(m, &c.Phase[first], &c.X[first], &c.Y[first], &c.AlphaScale[first], &c.Color[first], area,
-			&points[drawn], Living);
+		drawn += Scaled ? Gather<true>(m, &c.Phase[first], &c.X[first], &c.Y[first], &c.AlphaScale[first],
+							  &c.Color[first], area, &points[drawn], Living)
+						: Gather<false>(m, &c.Phase[first], &c.X[first], &c.Y[first], nullptr, &c.Color[first],
+							  area, &points[drawn], Living);
 	}
+	CloudAge += dt;
 	// Once most have died the living move down over the dead, in their order.
 	if (Living * 2 < n)
 		Compact();

@@ -66,8 +66,11 @@ private:
 	// for the next burst), and how many of them live.
 	TParticleColumns Cloud;
 	size_t Living = 0;
-	// The fall time of every particle of the explosion (they all start together).
-	float EarliestFall = 0;
+	// What every particle of the explosion shares (they all start together): its age, the age at which
+	// the particles drop, and whether each has an alpha scale of its own (a firework's) or all keep 1.
+	float CloudAge = 0;
+	float CloudFallTime = 100;
+	bool Scaled = false;
 };
 
 } // namespace vantero
