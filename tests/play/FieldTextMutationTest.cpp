@@ -29,8 +29,9 @@ TEST_F(FieldTextMutation, DamagedFieldTextsBuildOrFailWithTheirMessages)
 			TField &board = MakeBoard(i % 4);
 			for (int r = 0; r < 10; ++r)
 				for (int c = 0; c < 10; ++c)
-					if (board.Cell(r, c).Hole)
+					if (board.Cell(r, c).Hole) {
 						EXPECT_EQ(board.ElementAt(r, c), nullptr);
+					}
 			board.Start();
 			RunUntil([] { return false; }, 1.0);
 			++built;
