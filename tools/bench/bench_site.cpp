@@ -9,6 +9,7 @@
 #include "config/UUtils.h"
 #include "platform/PRenderBackend.h"
 #include "play/UBoardBot.h"
+#include "play/UBrick.h"
 #include "play/UBusySite.h"
 #include "render/UD3DDevice.h"
 #include "render/USpritePool.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -141,5 +143,28 @@ void BM_BusySiteSoftwareFrame(benchmark::State &state)
 	Report(state, *bench.Site, start);
 }
 BENCHMARK(BM_BusySiteSoftwareFrame)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A chain of removals: eleven cells emptied in one frame throw 55 bricks, each with its whole flight
+// planned at once. Items are bricks; the bricks of one round are freed before the next.
+void BM_ThrowBricks(benchmark::State &state)
+{
+	TSiteBench &bench = Bench(false);
+	if (!bench.Site) {
+		state.SkipWithError(bench.Error.c_str());
+		return;
+	}
+	constexpr int Thrown = 55;
+	std::vector<std::unique_ptr<TBrick>> bricks;
+	bricks.reserve(Thrown);
+	for (auto _ : state) {
+		for (int i = 0; i < Thrown; ++i)
+			bricks.push_back(std::make_unique<TBrick>(*bench.Site, 300 + 5 * (i % 11), 100 + 4 * (i / 11), i % 2 == 0));
+		state.PauseTiming();
+		bricks.clear();
+		state.ResumeTiming();
+	}
+	state.SetItemsProcessed(state.iterations() * Thrown);
+}
+BENCHMARK(BM_ThrowBricks)->Unit(benchmark::kMicrosecond);
 
 } // namespace
