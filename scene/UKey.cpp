@@ -47,7 +47,7 @@ void TKey::SetSprite(const std::string &name)
 	if (name == SpriteName)
 		return;
 	SpriteName = name;
-	TakeSequence(SpriteName.empty() || SpritePool == nullptr ? nullptr : SpritePool->FindSequence(SpriteName));
+	TakeSequence(SpriteName.empty() || SpritePool == nullptr ? nullptr : SpritePool->FindSequence(SpriteName.str()));
 }
 
 void TKey::TakeSequence(TSequence *sequence)

@@ -3,6 +3,7 @@
 // and the owning, time-ordered collection of keys that forms an object's timeline.
 
 #include "render/USprite.h"
+#include "scene/USpriteName.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -69,7 +70,7 @@ public:
 	double FrameRate = 1.0;
 	bool AnimateWhenIdle = false;
 	// The sprite: name, the sequence found for it (not owned; null when none) and its size.
-	std::string SpriteName;
+	TSpriteName SpriteName;
 	TSequence *Sequence = nullptr;
 	int Width = 0;
 	int Height = 0;

@@ -100,7 +100,7 @@ TEST_F(ConstructionTest, FiguresStandOnTheirStageAndFadeWithIt)
 	EXPECT_EQ(figure.Parent, &first);
 	EXPECT_EQ(figure.GetCurrent().X, 5);
 	EXPECT_EQ(figure.GetCurrent().Y, 6);
-	EXPECT_EQ(figure.GetCurrent().SpriteName.rfind("characters/small0", 0), 0u);
+	EXPECT_EQ(figure.GetCurrent().SpriteName.str().rfind("characters/small0", 0), 0u);
 	EXPECT_FALSE(figure.IsFinished()); // looping
 
 	monument.SetProgress(1, 0.25); // frame 1: no figure

@@ -24,7 +24,7 @@ TEST_F(SupervisorTest, StandsAtTheLevelsPlaceWithHisShadowAndGesturesWithoutPaus
 	EXPECT_DOUBLE_EQ(foreman.LastKey().X, 116.5);
 	EXPECT_DOUBLE_EQ(foreman.LastKey().Y, 498);
 	EXPECT_DOUBLE_EQ(foreman.LastKey().FrameRate, 10);
-	EXPECT_EQ(foreman.LastKey().SpriteName.rfind("characters/prorab0", 0), 0u);
+	EXPECT_EQ(foreman.LastKey().SpriteName.str().rfind("characters/prorab0", 0), 0u);
 	const TKey &shadow = foreman.GetShadow().LastKey();
 	EXPECT_EQ(shadow.SpriteName, "characters/shadow");
 	EXPECT_DOUBLE_EQ(shadow.X, 133.5);

@@ -335,7 +335,7 @@ TEST_F(HelpScreenTest, TheShippedLayoutsKeepEveryDemonstrationOnThePageForAWhole
 				const TKey &k = page.ChildAt(i).GetCurrent();
 				if (k.SpriteName.empty() || k.Hidden || k.Alpha < 1 || k.Align == 5)
 					continue;
-				const bool figure = k.SpriteName.rfind("characters/", 0) == 0;
+				const bool figure = k.SpriteName.str().rfind("characters/", 0) == 0;
 				ASSERT_TRUE(k.X >= 0 && k.X + 40 <= c.Width && k.Y >= 0 && k.Y + (figure ? 68 : 50) <= c.Height)
 					<< k.SpriteName << " at " << k.X << ", " << k.Y << " after " << t << " s";
 			}
