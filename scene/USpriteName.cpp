@@ -30,9 +30,13 @@ const std::string *Keep(const std::string &name)
 
 } // namespace
 
-const std::string TSpriteName::EmptyText;
+const std::string &TSpriteName::EmptyText()
+{
+	static const std::string empty;
+	return empty;
+}
 
-TSpriteName::TSpriteName(const std::string &name) : Text(name.empty() ? &EmptyText : Keep(name))
+TSpriteName::TSpriteName(const std::string &name) : Text(name.empty() ? &EmptyText() : Keep(name))
 {
 }
 

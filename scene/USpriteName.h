@@ -34,11 +34,11 @@ public:
 	friend std::ostream &operator<<(std::ostream &out, const TSpriteName &name);
 
 private:
-	// The text every empty name shares.
-	static const std::string EmptyText;
+	// The text every empty name shares (made on first use, so that a name made before main has it).
+	static const std::string &EmptyText();
 
 	// The kept copy of the text (never freed while the program runs).
-	const std::string *Text = &EmptyText;
+	const std::string *Text = &EmptyText();
 };
 
 } // namespace vantero

@@ -12,7 +12,7 @@ namespace vantero {
 
 class TFireWork;
 class TFont;
-struct TXMLTextType;
+class TXMLTextType;
 
 // The widget that runs the fireworks; it has no picture of its own.
 class TGFireWork : public TGWidget {

@@ -19,7 +19,7 @@ class TGNewPlayer;
 class TGOptions;
 class TGPlayAs;
 class TGreetings;
-struct TXMLTextType;
+class TXMLTextType;
 
 // The greeting line: "Welcome to the site," and the current player's name.
 class TGWellcome : public TGWidget {

@@ -20,7 +20,7 @@ class TFader;
 class TGToggleButton;
 class THistorian;
 class TPlayer;
-struct TXMLTextType;
+class TXMLTextType;
 
 class TMapScreen : public TGWidgetScreen, public IMapScreen {
 public:

@@ -14,7 +14,7 @@ namespace vantero {
 
 class TGConfirmDelete;
 class TPlayer;
-struct TXMLTextType;
+class TXMLTextType;
 
 // Number of named profile slots.
 constexpr int ProfileSlotCount = 7;

@@ -16,15 +16,27 @@ constexpr size_t TextureCount = 200; // 50 MB
 // Large enough that no free chunk serves it: it comes from the heap's top, right after its texture.
 constexpr size_t SpriteBytes = 40 * 1024;
 
+// The address sanitizer's allocator replaces malloc's (gcc says so with a macro, clang as a feature).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MallocReplaced = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool MallocReplaced = true;
+#else
+constexpr bool MallocReplaced = false;
+#endif
+#else
+constexpr bool MallocReplaced = false;
+#endif
+
 } // namespace
 
 // Textures decoded between small lasting allocations (their sprites), then freed as they go to the
 // driver: their memory must leave the process, not stay behind as holes between the small ones.
 TEST(Heap, FreedTextureSizedBlocksLeaveTheProcess)
 {
-#if defined(__SANITIZE_ADDRESS__)
-	GTEST_SKIP() << "the sanitizer's allocator replaces malloc's";
-#endif
+	if (MallocReplaced)
+		GTEST_SKIP() << "the sanitizer's allocator replaces malloc's";
 	KeepLargeBlocksApart();
 	// A freed mapped block is what taught malloc to serve blocks of its size from the heap.
 	void *volatile first = std::malloc(TextureBytes);
