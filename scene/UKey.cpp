@@ -23,13 +23,9 @@ void TKey::AssignTo(TKey &dest) const
 	dest.Align = Align;
 	dest.AnchorX = AnchorX;
 	dest.AnchorY = AnchorY;
-	if (Sequence != nullptr && dest.SpriteName != SpriteName) {
-		// This key's sprite is found already: the same sequence, without looking the name up again.
-		dest.SpriteName = SpriteName;
-		dest.TakeSequence(Sequence);
-	} else {
-		dest.SetSprite(SpriteName);
-	}
+	// This key's sequence, when found, is taken as it is, without looking the name up again.
+	if (dest.SpriteName != SpriteName)
+		dest.ShowSprite(SpriteName, Sequence);
 	dest.Mirror = Mirror;
 	dest.FrameRate = FrameRate;
 	dest.AnimateWhenIdle = AnimateWhenIdle;
@@ -46,12 +42,14 @@ void TKey::SetSprite(const std::string &name)
 {
 	if (name == SpriteName)
 		return;
-	SpriteName = name;
-	TakeSequence(SpriteName.empty() || SpritePool == nullptr ? nullptr : SpritePool->FindSequence(SpriteName.str()));
+	ShowSprite(name, nullptr);
 }
 
-void TKey::TakeSequence(TSequence *sequence)
+void TKey::ShowSprite(const TSpriteName &name, TSequence *found)
 {
+	SpriteName = name;
+	TSequence *const sequence =
+		found != nullptr || name.empty() || SpritePool == nullptr ? found : SpritePool->FindSequence(name.str());
 	Sequence = sequence;
 	Width = sequence != nullptr ? sequence->Width : 0;
 	Height = sequence != nullptr ? sequence->Height : 0;

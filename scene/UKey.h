@@ -79,8 +79,9 @@ public:
 	std::string Sound;
 
 private:
-	// Shows the sequence (null: none): its size, frame count and whole clip, unmirrored.
-	void TakeSequence(TSequence *sequence);
+	// Shows the named sprite: the sequence already found for it, or else the one the pool finds (none
+	// without a name or a pool); its size, frame count and whole clip, unmirrored.
+	void ShowSprite(const TSpriteName &name, TSequence *found);
 };
 
 // The keys of one timeline in time order. The collection owns its keys; a key keeps its
