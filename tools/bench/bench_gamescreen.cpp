@@ -16,7 +16,8 @@
 // backend: every update and every draw list; the main thread's CPU time) and the drawing: draw_cpu,
 // what a frame drawn in full costs in CPU time more than one whose draws were dropped, and draw, the
 // wall time spent inside the software rasteriser's calls (full_own is the rest of those frames in
-// wall time, which a busy machine stretches, as it stretches draw). The counters also
+// wall time, which a busy machine stretches, as it stretches draw). own_page_faults counts the pages
+// a frame touched for the first time (their cost is inside its CPU time). The counters also
 // give what was on screen, averaged over the measured frames, so that the busy state can be checked.
 // The child's every figure goes to standard error as "gamescreen <case> <name> <value>".
 //
@@ -69,6 +70,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -97,6 +99,15 @@ double ThreadSeconds()
 	timespec now{};
 	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
 	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The page faults this thread has taken so far: a frame that touches fresh memory pays the kernel for
+// every new page inside its own CPU time.
+long ThreadPageFaults()
+{
+	rusage usage{};
+	getrusage(RUSAGE_THREAD, &usage);
+	return usage.ru_minflt + usage.ru_majflt;
 }
 
 // The game's backend with a switch: draws go to the rasteriser (timed) or are dropped after the game
@@ -527,7 +538,7 @@ public:
 		for (int i = 0; i < WarmUpFrames; ++i)
 			frame();
 
-		std::vector<double> ownCpu, ownWall, fullWall, fullCpu, raster, fullOwn;
+		std::vector<double> ownCpu, ownWall, fullWall, fullCpu, raster, fullOwn, ownFaults;
 		std::map<std::string, double> sums;
 		std::map<std::string, double> lows;
 		int allFigures = 0;
@@ -559,16 +570,19 @@ public:
 				Backend->Draws = 0;
 				Backend->Points = 0;
 				const double start = spikes != nullptr ? monotonic() : 0.0;
-				const int bricksBefore = game.BrickCount();
+				const int bricksBefore = game.GetCrew().BricksThrown;
+				const long faults0 = ThreadPageFaults();
 				const double cpu0 = ThreadSeconds();
 				const auto wall0 = std::chrono::steady_clock::now();
 				Frame();
 				const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
 				const double cpu = ThreadSeconds() - cpu0;
+				const long faults = ThreadPageFaults() - faults0;
 				if (spikes != nullptr && !full && cpu > 1e-3) {
 					const TBusyCount c = CountBusy(game);
-					std::fprintf(spikes, "%s %.6f %.6f %.1f bricks_made=%d particles=%d explosions=%d\n", name.c_str(),
-						start, monotonic(), cpu * 1e6, game.BrickCount() - bricksBefore, c.Particles, c.Explosions);
+					std::fprintf(spikes, "%s %.6f %.6f %.1f bricks_made=%d particles=%d explosions=%d page_faults=%ld\n",
+						name.c_str(), start, monotonic(), cpu * 1e6, game.GetCrew().BricksThrown - bricksBefore, c.Particles,
+						c.Explosions, faults);
 				}
 				if (game.EndState != esPlaying)
 					return "the sublevel ended during the measurement";
@@ -580,6 +594,7 @@ public:
 					continue;
 				}
 				ownCpu.push_back(cpu * 1e6);
+				ownFaults.push_back(static_cast<double>(faults));
 				ownWall.push_back(wall * 1e6);
 				draws += Backend->Draws;
 				points += Backend->Points;
@@ -615,6 +630,8 @@ public:
 		put("own_cpu_mean_us", Mean(ownCpu));
 		put("own_cpu_p95_us", Quantile(ownCpu, 0.95));
 		put("own_cpu_max_us", Quantile(ownCpu, 1.0));
+		put("own_page_faults_mean", Mean(ownFaults));
+		put("own_page_faults_max", Quantile(ownFaults, 1.0));
 		put("own_wall_median_us", Median(ownWall));
 		put("own_wall_mean_us", Mean(ownWall));
 		put("full_wall_median_us", Median(fullWall));
@@ -787,7 +804,7 @@ void BM_GameScreen(benchmark::State &state)
 	};
 	for (auto _ : state)
 		state.SetIterationTime(value("own_cpu_mean_us") * 1e-6);
-	for (const char *key : {"own_cpu_median_us", "own_cpu_mean_us", "own_cpu_p95_us", "own_cpu_max_us",
+	for (const char *key : {"own_cpu_median_us", "own_cpu_mean_us", "own_cpu_p95_us", "own_cpu_max_us", "own_page_faults_max",
 			 "draw_cpu_median_us", "draw_cpu_mean_us", "draw_median_us", "draw_calls", "workers_on_site",
 			 "bricks_in_flight", "bricks_on_ground", "fireballs", "particles", "conveyor_busy", "scenes_showing",
 			 "all_figures_share"})
