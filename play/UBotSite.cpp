@@ -139,6 +139,7 @@ void TBotSite::Frame()
 	TAnimationSorter sorter;
 	sorter.Add(Mechanic);
 	Conveyor.UpdateAndSort(sorter);
+	Thrower.FreeGone();
 	for (int i = 0; i < Thrower.BrickCount(); ++i) {
 		IBrick *brick = Thrower.GetBrick(i);
 		if (brick->GetState() != bsGone)

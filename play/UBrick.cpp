@@ -156,6 +156,7 @@ void TBrick::Crack(double Delay)
 		BrickState = bsCracking;
 		return;
 	}
+	CrackedWhileAssigned = BrickState == bsAssigned;
 	BrickState = bsCracking;
 	PlayOnce("bricks/brickcrack" + TwoDigits(Variant));
 	if (Shadow) {

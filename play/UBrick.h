@@ -33,6 +33,9 @@ public:
 	void Crack(double Delay) override;
 	bool IsNotCracking() override { return BrickState != bsCracking; }
 
+	// Gone, and no worker can still hold it: it was never reserved, or its worker took it. A brick
+	// that cracked while reserved stays held by the worker on its way to it.
+	bool IsReleased() const { return BrickState == bsGone && !CrackedWhileAssigned; }
 	// Seconds a lying brick still waits for a worker.
 	double GetLifeTime() const { return LifeTime; }
 	// The shadow of a useful brick; null for a useless one.
@@ -51,6 +54,7 @@ private:
 	// Where it is in its life, and the seconds left while lying.
 	uint8_t BrickState = bsRolling;
 	double LifeTime = 0;
+	bool CrackedWhileAssigned = false;
 	// Owned shadow on the ground (useful bricks only).
 	std::unique_ptr<TAnimation> Shadow;
 };

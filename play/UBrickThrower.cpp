@@ -53,6 +53,24 @@ TBrick &TBrickThrower::AddBrick(double X, double Y)
 	return *Bricks.back();
 }
 
+void TBrickThrower::FreeGone()
+{
+	// A gone brick is never drawn, counted or offered again: kept to the end of the sublevel, every
+	// thrown brick would hold its memory for minutes and be walked past by every frame.
+	size_t kept = 0;
+	for (size_t i = 0; i < Bricks.size(); ++i) {
+		if (Bricks[i]->GetState() != bsGone) {
+			if (kept != i)
+				Bricks[kept] = std::move(Bricks[i]);
+			++kept;
+		} else if (!Bricks[i]->IsReleased()) {
+			Retired.push_back(std::move(Bricks[i]));
+		}
+	}
+	Bricks.resize(kept);
+	FirstInPlay = 0;
+}
+
 void TBrickThrower::ClearList()
 {
 	for (std::unique_ptr<TBrick> &brick : Bricks)

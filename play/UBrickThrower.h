@@ -34,6 +34,9 @@ public:
 	IBrick *GetBrick(int Index) const { return Bricks.at(static_cast<size_t>(Index)).get(); }
 	int BrickCount() const { return static_cast<int>(Bricks.size()); }
 
+	// Frees the gone bricks that no worker can still hold; the rest keep their order, and gone ones a
+	// worker may hold are taken off the list like ClearList's. Between frames: it moves the indices.
+	void FreeGone();
 	// Takes every brick off the list (no longer drawn, paused or offered to workers); they stay alive
 	// until FreeAll, since a worker may still hold one.
 	void ClearList();

@@ -87,6 +87,7 @@ void TGameScreen::DrawFigures()
 			 static_cast<TAnimation *>(CrazyMan.get()), static_cast<TAnimation *>(Ambulance.get())})
 		if (figure != nullptr)
 			sorter.Add(*figure);
+	Thrower->FreeGone();
 	for (int i = 0; i < Thrower->BrickCount(); ++i) {
 		IBrick *brick = Thrower->GetBrick(i);
 		const uint8_t state = brick->GetState();

@@ -220,8 +220,10 @@ void TWorker::CarryBrick(IBrick &Target)
 void TWorker::PickUp()
 {
 	const int variant = Brick != nullptr ? Brick->GetVariant() : 1;
+	// Taken: the brick is gone, and the screen may free it from now on.
 	if (Brick != nullptr)
 		Brick->Remove();
+	Brick = nullptr;
 	CarriedVariant = variant;
 	CarryEffect.WalkSprite = "characters/workercarry" + TwoDigits(variant);
 	const bool light = variant == 1;

@@ -69,7 +69,7 @@ public:
 	// Seconds until the worker gets tired.
 	double GetTireTime() const { return TireTime; }
 	void SetTireTime(double Value) { TireTime = Value; }
-	// The brick fetched or carried (null when none; held).
+	// The brick reserved and fetched (null when none, and once it is taken; held).
 	IBrick *GetBrick() const { return Brick; }
 	// The shadow drawn under the worker.
 	TAnimation &GetShadow() { return *Shadow; }

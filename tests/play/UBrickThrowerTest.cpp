@@ -1,5 +1,5 @@
 // AddBrick: which thrown bricks are useful for the busy workers, the counters it keeps for the worker
-// management, and bricks taken off the list while a worker may still hold one.
+// management, bricks taken off the list while a worker may still hold one, and gone bricks freed.
 
 #include "SiteTestKit.h"
 
@@ -128,6 +128,41 @@ TEST_F(BrickThrowerTest, BricksTakenOffTheListStayAliveForTheirWorker)
 	EXPECT_TRUE(thrower.AddBrick(300, 200).IsUseful());
 	thrower.FreeAll();
 	EXPECT_EQ(thrower.BrickCount(), 0);
+}
+
+TEST_F(BrickThrowerTest, GoneBricksAreFreedUnlessTheirWorkerMayStillHoldThem)
+{
+	Use(4, "1", 1);
+	TBrickThrower thrower(Screen, BricksThrown, IdleTime);
+	TBrick &taken = thrower.AddBrick(300, 200);
+	TBrick &first = thrower.AddBrick(300, 200);
+	TBrick &reserved = thrower.AddBrick(300, 200);
+	TBrick &second = thrower.AddBrick(300, 200);
+	TBrick &useless = thrower.AddBrick(300, 200);
+	ASSERT_FALSE(useless.IsUseful());
+	const std::vector<TAnimation *> all{&taken, &first, &reserved, &second, &useless};
+	ASSERT_TRUE(RunUntil([&] { return second.GetState() == bsLying && useless.GetState() == bsGone; }, all));
+	ASSERT_EQ(first.GetState(), bsLying);
+
+	// Taken by its worker, and cracked at the end of the sublevel while a worker walks to it.
+	taken.AssignToWorker();
+	taken.Remove();
+	reserved.AssignToWorker();
+	reserved.Crack(0);
+	ASSERT_TRUE(RunUntil([&] { return reserved.GetState() == bsGone; }, {&reserved}));
+	EXPECT_TRUE(taken.IsReleased());
+	EXPECT_FALSE(reserved.IsReleased());
+
+	thrower.FreeGone();
+	ASSERT_EQ(thrower.BrickCount(), 2);
+	EXPECT_EQ(thrower.GetBrick(0), &first);
+	EXPECT_EQ(thrower.GetBrick(1), &second);
+	EXPECT_EQ(thrower.WaitingBricks(), 2);
+	// The cracked brick's worker still reaches it (the sanitizer build sees a freed one).
+	EXPECT_GE(reserved.GetVariant(), 1);
+	reserved.Remove();
+	EXPECT_EQ(reserved.GetState(), bsGone);
+	thrower.FreeAll();
 }
 
 } // namespace

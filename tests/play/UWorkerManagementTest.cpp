@@ -316,6 +316,7 @@ TEST_F(CrewTest, WorkersFetchRealThrownBricksStandingBesideThemAndCarryThemOff)
 			// Picked up: carried off, or floored by a heavy stone.
 			if ((w.GetState() == wsCarrying || w.GetState() == wsCollapsed) && fetching.count(&w) != 0) {
 				EXPECT_EQ(fetching[&w]->GetState(), bsGone);
+				EXPECT_EQ(w.GetBrick(), nullptr);
 				fetching.erase(&w);
 				++carried;
 			}
