@@ -136,6 +136,8 @@ void TField::LoadField()
 		for (TCell &cell : row) {
 			cell.TileFade = std::make_unique<TAnimation>();
 			cell.Explosion = std::make_unique<TParticleExplosion>();
+			// An element's picture fills its cell: room for its burst now, not in the frame of a chain.
+			cell.Explosion->Reserve(static_cast<size_t>(CellSize) * static_cast<size_t>(CellSize));
 			for (auto &puff : cell.DustPuffs)
 				puff = std::make_unique<TAnimation>();
 		}

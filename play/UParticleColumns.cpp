@@ -1,5 +1,6 @@
 #include "play/UParticleColumns.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -33,6 +34,13 @@ void TParticleColumns::Resize(size_t NewCount)
 	Color.resize(NewCount);
 	Phase.resize(NewCount);
 	Falling.resize(NewCount);
+}
+
+void TParticleColumns::Reserve(size_t Particles)
+{
+	const size_t count = Count;
+	Resize(std::max(Particles, count));
+	Count = count;
 }
 
 void TParticleColumns::Set(size_t Index, const TParticle &Particle)

@@ -53,6 +53,8 @@ public:
 	void Move(size_t From, size_t To);
 	// Removes every particle; the memory stays for the next explosion.
 	void Clear() { Resize(0); }
+	// Makes the columns long enough for Particles particles at once; the number of particles stays.
+	void Reserve(size_t Particles);
 
 public:
 	// The quantities of TParticle, index by index (Falling is 0 or 1); valid up to Size(), however long

@@ -34,6 +34,9 @@ public:
 	// "FireWorkParticleCount" particles of one ARGB colour from (X, Y) in game-area coordinates;
 	// reads the "FireWork..." keys. Replaces a running explosion.
 	void Firework(uint32_t Color, double X, double Y);
+	// Takes the memory for a burst of up to Particles particles now, so that the first burst does not
+	// take fresh memory in the middle of play; a running explosion goes on.
+	void Reserve(size_t Particles) { Cloud.Reserve(Particles); }
 	// Advances every living particle by the frame time and draws those inside the game area as one
 	// point list; nothing while Finished.
 	void UpdateAndDraw();

@@ -1,10 +1,11 @@
 // Particle explosions: the colour rule of picture particles, which pixels become particles and
 // where, the fade through ten phases, the firework's brightness and fall, the game-area rule of
-// drawing, and bursting what a figure shows.
+// drawing, bursting what a figure shows, and room taken ahead of a burst.
 
 #include "ParticleTestKit.h"
 
 #include "config/UConfig.h"
+#include "play/UParticleColumns.h"
 #include "play/UParticleExplosion.h"
 #include "render/USpritePool.h"
 #include "scene/UAnimation.h"
@@ -287,6 +288,32 @@ TEST_F(ParticleTest, ExplodeBurstsWhatTheFigureShowsAtItsPlace)
 	Explosion.Explode(empty);
 	EXPECT_EQ(Explosion.Particles().size(), 8u);
 	EXPECT_FALSE(Explosion.Finished);
+}
+
+// A board cell takes the room for its bursts when the board is made: the particles already there stay,
+// and a burst up to that size later keeps the same memory.
+TEST(ParticleColumnsTest, ReservedRoomKeepsTheParticlesAndServesTheNextBurstInPlace)
+{
+	TParticleColumns columns;
+	columns.Resize(3);
+	TParticle particle;
+	particle.X = 7;
+	particle.Phase = 3;
+	particle.Falling = true;
+	columns.Set(2, particle);
+	columns.Reserve(2500);
+	ASSERT_EQ(columns.Size(), 3u);
+	EXPECT_EQ(columns.Get(2).X, 7);
+	EXPECT_EQ(columns.Get(2).Phase, 3);
+	EXPECT_TRUE(columns.Get(2).Falling);
+	const float *x = columns.X.data();
+	const uint32_t *color = columns.Color.data();
+	columns.Resize(2500);
+	EXPECT_EQ(columns.X.data(), x);
+	EXPECT_EQ(columns.Color.data(), color);
+	// Less room than in use takes nothing away.
+	columns.Reserve(10);
+	EXPECT_EQ(columns.Size(), 2500u);
 }
 
 } // namespace
