@@ -2,6 +2,9 @@
 
 #include <malloc.h>
 
+#include <cstdlib>
+#include <vector>
+
 namespace vantero::platform {
 
 void KeepLargeBlocksApart()
@@ -18,6 +21,27 @@ void KeepLargeBlocksApart()
 void ReleaseFreeHeap()
 {
 	malloc_trim(0);
+}
+
+void WarmHeap(size_t Bytes)
+{
+	// Blocks of a page, below the mapping threshold: malloc serves them from the free holes before it
+	// grows the heap, and freed they go back where they were, now resident.
+	constexpr size_t block = 4096;
+	std::vector<void *> blocks;
+	blocks.reserve(Bytes / block + 1);
+	for (size_t warmed = 0; warmed < Bytes; warmed += block) {
+		void *const memory = std::malloc(block);
+		if (memory == nullptr)
+			break;
+		// A block spans at most two pages: touch both ends.
+		volatile char *const bytes = static_cast<char *>(memory);
+		bytes[0] = 0;
+		bytes[block - 1] = 0;
+		blocks.push_back(memory);
+	}
+	for (void *const memory : blocks)
+		std::free(memory);
 }
 
 } // namespace vantero::platform

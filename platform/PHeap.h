@@ -1,7 +1,9 @@
 #pragma once
-// How the process's heap gives memory back to the system. A texture's pixels, a decoded picture and an
+// How the process's heap gives memory back to the system, and takes some back ahead of play. A texture's pixels, a decoded picture and an
 // inflated bundle are large, short-lived blocks; left to itself, malloc soon serves blocks of that size
 // from its arenas, and a freed one then stays resident as a hole no smaller block fills.
+
+#include <cstddef>
 
 namespace vantero::platform {
 
@@ -10,5 +12,8 @@ namespace vantero::platform {
 void KeepLargeBlocksApart();
 // Returns the free pages of every malloc arena to the system; for the ends of loading, when much was freed.
 void ReleaseFreeHeap();
+// Makes about Bytes of free heap resident now, the free holes first and then the top, so that the
+// allocations of the frames to come take no page faults; for the start of a level's play.
+void WarmHeap(size_t Bytes);
 
 } // namespace vantero::platform

@@ -11,6 +11,7 @@
 #include "config/UUtils.h"
 #include "game/IManager.h"
 #include "game/UPlayer.h"
+#include "platform/PHeap.h"
 #include "play/UBlockCarrying.h"
 #include "play/UBrickThrower.h"
 #include "play/UConstruction.h"
@@ -38,6 +39,8 @@ namespace {
 // Key codes the screen reacts to besides the focus navigation.
 constexpr int KeyPause = 19;
 constexpr int KeyEscape = 27;
+// Free heap made resident at the start of each attempt: more than the busiest play grows it by.
+constexpr size_t PlayHeapReserve = size_t{8} << 20;
 
 } // namespace
 
@@ -277,6 +280,9 @@ void TGameScreen::StartSubLevel(int S, int L, bool Recreate, double LP, double S
 	Crew = std::make_unique<TWorkerCrew>(*this);
 	Thrower = std::make_unique<TBrickThrower>(*this, Crew->BricksThrown, Crew->IdleTime);
 	Crew->StartSubLevel();
+	// A chain throws dozens of bricks and bursts in one frame; pages the heap already has spare it takes
+	// without a fault each.
+	platform::WarmHeap(PlayHeapReserve);
 
 	ResetFrameTimer();
 	ShowLives(false);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -28,6 +30,14 @@ constexpr bool MallocReplaced = false;
 #else
 constexpr bool MallocReplaced = false;
 #endif
+
+// Page faults this thread has taken so far.
+long PageFaults()
+{
+	rusage usage{};
+	getrusage(RUSAGE_THREAD, &usage);
+	return usage.ru_minflt + usage.ru_majflt;
+}
 
 } // namespace
 
@@ -57,4 +67,25 @@ TEST(Heap, FreedTextureSizedBlocksLeaveTheProcess)
 	const size_t uploaded = ReadProcessMemory().ResidentAnon;
 	EXPECT_LT(uploaded, before + TextureCount * (SpriteBytes + TextureBytes / 10))
 		<< "before " << before << ", loaded " << loaded << ", after freeing " << uploaded;
+}
+
+// The start of play warms the heap: the blocks play then takes (a chain's brick flights) must find
+// resident pages, not take one page fault each, even right after loading gave the free pages back.
+TEST(Heap, WarmedHeapServesTheNextAllocationsWithoutPageFaults)
+{
+	if (MallocReplaced)
+		GTEST_SKIP() << "the sanitizer's allocator replaces malloc's";
+	KeepLargeBlocksApart();
+	ReleaseFreeHeap();
+	WarmHeap(size_t{8} << 20);
+	constexpr size_t blockBytes = 9 * 1024;
+	constexpr size_t blockCount = 400; // 3.6 MB, about 900 pages
+	std::vector<std::unique_ptr<char[]>> blocks;
+	blocks.reserve(blockCount);
+	const long before = PageFaults();
+	for (size_t i = 0; i < blockCount; ++i) {
+		blocks.push_back(std::make_unique_for_overwrite<char[]>(blockBytes));
+		std::memset(blocks.back().get(), 1, blockBytes);
+	}
+	EXPECT_LT(PageFaults() - before, 20);
 }
