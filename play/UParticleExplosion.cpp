@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace vantero {
@@ -111,12 +112,13 @@ void Move(size_t n, float dt, float *__restrict x, float *__restrict y, float *_
 	for (size_t i = 0; i < n; ++i) {
 		x[i] += vx[i] * dt;
 		y[i] += vy[i] * dt;
-		// Both tests are made (no branch), so that the loop runs on vectors.
+		// Both tests are made and the stop is a mask of all ones or all zeros, not a branch or a product
+		// (which the compiler made a branch when only the speed is tested), so that the loop runs on vectors.
 		const bool isFalling = CanFall && falling[i] != 0;
-		const float keep = static_cast<float>(isFalling | (vx[i] * vx[i] + vy[i] * vy[i] >= 400.0f));
-		ax[i] *= keep;
-		vx[i] *= keep;
-		ay[i] *= keep;
+		const uint32_t keep = 0u - static_cast<uint32_t>(isFalling | (vx[i] * vx[i] + vy[i] * vy[i] >= 400.0f));
+		ax[i] = std::bit_cast<float>(std::bit_cast<uint32_t>(ax[i]) & keep);
+		vx[i] = std::bit_cast<float>(std::bit_cast<uint32_t>(vx[i]) & keep);
+		ay[i] = std::bit_cast<float>(std::bit_cast<uint32_t>(ay[i]) & keep);
 	}
 }
 
