@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace vantero {
 
@@ -172,6 +173,48 @@ size_t Gather(size_t n, const int32_t *__restrict phase, const float *__restrict
 		points[drawn] = platform::TColorVertex{px, py, 0.0f, argb};
 		drawn += shown ? 1 : 0;
 		alive += isAlive ? 1 : 0;
+	}
+	living += alive;
+	return drawn;
+}
+
+// The fade table's alpha for phase p (the last one past the end, the first below it) as the sum of its
+// steps up to p: no lookup, so that it can run on vectors.
+template <size_t... Step>
+int32_t FadeAlpha(int32_t p, std::index_sequence<Step...>)
+{
+	return ParticleFadeTable[0]
+		+ (((ParticleFadeTable[Step + 1] - ParticleFadeTable[Step]) & -static_cast<int32_t>(p > static_cast<int32_t>(Step)))
+			+ ...);
+}
+
+// Gather for a picture's particles (no scales), in two steps so that the first runs on vectors: every
+// particle's colour with the alpha of its phase and whether it is drawn, then the points of the drawn
+// ones in order. The first reads the fade table as the sum of its steps up to the phase, which vectors
+// compute where they cannot look a value up.
+size_t GatherPicture(size_t n, const int32_t *__restrict phase, const float *__restrict x,
+	const float *__restrict y, uint32_t *__restrict color, const TPointArea &area,
+	platform::TColorVertex *__restrict points, size_t &living)
+{
+	constexpr int32_t lastPhase = static_cast<int32_t>(ParticleFadeTable.size()) - 1;
+	std::array<uint32_t, ParticleBlock> shown;
+	n = std::min(n, shown.size());
+	uint32_t alive = 0;
+	for (size_t i = 0; i < n; ++i) {
+		const int32_t p = phase[i];
+		const int32_t faded = FadeAlpha(p, std::make_index_sequence<ParticleFadeTable.size() - 1>());
+		const uint32_t isAlive = p <= lastPhase;
+		const float px = x[i], py = y[i];
+		const uint32_t inside = isAlive & (px >= area.Left) & (px <= area.Right) & (py >= area.Top) & (py <= area.Bottom);
+		const uint32_t argb = (color[i] & 0x00FFFFFFu) | static_cast<uint32_t>(faded) << 24;
+		color[i] = inside != 0 ? argb : color[i];
+		shown[i] = inside;
+		alive += isAlive;
+	}
+	size_t drawn = 0;
+	for (size_t i = 0; i < n; ++i) {
+		points[drawn] = platform::TColorVertex{x[i], y[i], 0.0f, color[i]};
+		drawn += shown[i];
 	}
 	living += alive;
 	return drawn;
@@ -364,8 +407,8 @@ void TParticleExplosion::UpdateAndDraw()
 			&c.PhaseDuration[first], &c.Phase[first]);
 		drawn += Scaled ? Gather<true>(m, &c.Phase[first], &c.X[first], &c.Y[first], &c.AlphaScale[first],
 							  &c.Color[first], area, &points[drawn], Living)
-						: Gather<false>(m, &c.Phase[first], &c.X[first], &c.Y[first], nullptr, &c.Color[first],
-							  area, &points[drawn], Living);
+						: GatherPicture(m, &c.Phase[first], &c.X[first], &c.Y[first], &c.Color[first], area,
+							  &points[drawn], Living);
 	}
 	CloudAge += dt;
 	// Once most have died the living move down over the dead, in their order.
