@@ -148,12 +148,10 @@ struct TPointArea {
 };
 
 // Counts the living particles into living and writes a point for each one inside the area, its colour
-// given the alpha of its fade phase (times its scale); returns the number of points written.
-// Particles die in no order, so the loop does not branch on life or place: every particle's point is
-// written at the next free place, and the place only moves on when it is to be drawn. Without scales
-// (a picture's particles) the scale column is not read.
-template <bool Scaled>
-size_t Gather(size_t n, const int32_t *__restrict phase, const float *__restrict x, const float *__restrict y,
+// given the alpha of its fade phase times its scale (a firework's particles); returns the number of
+// points written. Particles die in no order, so the loop does not branch on life or place: every
+// particle's point is written at the next free place, and the place only moves on when it is to be drawn.
+size_t GatherScaled(size_t n, const int32_t *__restrict phase, const float *__restrict x, const float *__restrict y,
 	const float *__restrict alphaScale, uint32_t *__restrict color, const TPointArea &area,
 	platform::TColorVertex *__restrict points, size_t &living)
 {
@@ -166,7 +164,7 @@ size_t Gather(size_t n, const int32_t *__restrict phase, const float *__restrict
 		const bool shown = isAlive & (px >= area.Left) & (px <= area.Right) & (py >= area.Top) & (py <= area.Bottom);
 		// A particle of full scale takes the table's alpha as it is.
 		const int faded = ParticleFadeTable[static_cast<size_t>(std::clamp(p, 0, lastPhase))];
-		const float scale = Scaled ? alphaScale[i] : 1.0f;
+		const float scale = alphaScale[i];
 		const int alpha = scale == 1.0f ? faded : std::clamp(RoundHalfEven(faded * scale), 0, 255);
 		const uint32_t argb = (color[i] & 0x00FFFFFFu) | static_cast<uint32_t>(alpha) << 24;
 		color[i] = shown ? argb : color[i];
@@ -405,7 +403,7 @@ void TParticleExplosion::UpdateAndDraw()
 			}
 		Advance(m, dt, &c.VX[first], &c.VY[first], &c.AX[first], &c.AY[first], &c.PhaseTime[first],
 			&c.PhaseDuration[first], &c.Phase[first]);
-		drawn += Scaled ? Gather<true>(m, &c.Phase[first], &c.X[first], &c.Y[first], &c.AlphaScale[first],
+		drawn += Scaled ? GatherScaled(m, &c.Phase[first], &c.X[first], &c.Y[first], &c.AlphaScale[first],
 							  &c.Color[first], area, &points[drawn], Living)
 						: GatherPicture(m, &c.Phase[first], &c.X[first], &c.Y[first], &c.Color[first], area,
 							  &points[drawn], Living);
