@@ -51,7 +51,8 @@ private:
 	// What the brick is: its look and whether the workers want it.
 	int Variant = 1;
 	bool Useful = true;
-	// Where it is in its life, and the seconds left while lying.
+	// Where it is in its life, the seconds left while lying, and whether it cracked while a worker was
+	// on its way to it.
 	uint8_t BrickState = bsRolling;
 	double LifeTime = 0;
 	bool CrackedWhileAssigned = false;
