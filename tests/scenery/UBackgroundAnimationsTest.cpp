@@ -392,8 +392,9 @@ TEST_F(BgAnimationTest, SeagullsEnterAndLeaveWholeAndOnlyRightwardFlightsSwoopTo
 				EXPECT_EQ(s.Mirrored, !right);
 				sat = sat || s.Frame == 62;
 				// Swoop frames only on rightward flights.
-				if (!right)
+				if (!right) {
 					ASSERT_LT(s.Frame, 24);
+				}
 			}
 			if (sat) {
 				++swoops;
@@ -582,8 +583,9 @@ TEST_F(BgAnimationTest, ShippedScenesKeepClearOfBoardTimeBarAndDisplays)
 			const std::string folder = "levels/" + nn + "/";
 			for (TXMLBackgroundAnimationType &e : Screen.LevelNode->BackgroundAnimation()) {
 				const std::string src = e.GetAttribute("Src").value_or("");
-				if (staged.FindSequence(folder + src) == nullptr)
+				if (staged.FindSequence(folder + src) == nullptr) {
 					ASSERT_TRUE(AddStaged(staged, folder + src, folders, src)) << layout << " " << folder << src << " is not staged";
+				}
 			}
 			const auto panel = [&](const std::string &name, const std::vector<fs::path> &where, const std::string &stem,
 								   const char *keyX, const char *keyY) {
