@@ -559,6 +559,12 @@ public:
 			clock_gettime(CLOCK_MONOTONIC, &now);
 			return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 		};
+		// VANTERO_BENCH_GAMESCREEN_FRAMECOSTS=<file>: the own work of every measured frame, one line each
+		// ("<case> <frame> <µs>"). The frames are the same in every run (the game is seeded), so several
+		// runs give each frame's cost with the machine's noise taken out (tools/bench/framecosts.py).
+		FILE *frameCosts = nullptr;
+		if (const char *path = std::getenv("VANTERO_BENCH_GAMESCREEN_FRAMECOSTS"))
+			frameCosts = std::fopen(path, "a");
 		// The heap in use before and after the measured frames: the busy state should not keep growing.
 		const double heapStart = static_cast<double>(platform::ReadProcessMemory().HeapInUse) / 1e6;
 		for (int pass = 0; pass < 2; ++pass) {
@@ -593,6 +599,8 @@ public:
 					fullOwn.push_back((wall - Backend->RasterSeconds) * 1e6);
 					continue;
 				}
+				if (frameCosts != nullptr)
+					std::fprintf(frameCosts, "%s %d %.1f\n", name.c_str(), i, cpu * 1e6);
 				ownCpu.push_back(cpu * 1e6);
 				ownFaults.push_back(static_cast<double>(faults));
 				ownWall.push_back(wall * 1e6);
@@ -621,6 +629,8 @@ public:
 		}
 		if (spikes != nullptr)
 			std::fclose(spikes);
+		if (frameCosts != nullptr)
+			std::fclose(frameCosts);
 		const auto put = [&](const std::string &key, double value) {
 			std::printf("gamescreen %s %s %.3f\n", name.c_str(), key.c_str(), value);
 		};
