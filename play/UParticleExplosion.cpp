@@ -162,7 +162,8 @@ size_t GatherScaled(size_t n, const int32_t *__restrict phase, const float *__re
 		const bool isAlive = p <= lastPhase;
 		const float px = x[i], py = y[i];
 		const bool shown = isAlive & (px >= area.Left) & (px <= area.Right) & (py >= area.Top) & (py <= area.Bottom);
-		// A particle of full scale takes the table's alpha as it is.
+		// A particle of full scale takes the table's alpha as it is. This loop stays scalar (the rounding
+		// of a scaled alpha is a call), where one lookup costs less than GatherPicture's sum of steps.
 		const int faded = ParticleFadeTable[static_cast<size_t>(std::clamp(p, 0, lastPhase))];
 		const float scale = alphaScale[i];
 		const int alpha = scale == 1.0f ? faded : std::clamp(RoundHalfEven(faded * scale), 0, 255);
