@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,13 @@ TProcessMemory ReadProcessMemory()
 	memory.HeapInUse = heap.uordblks + heap.hblkhd;
 	memory.HeapHeld = heap.arena + heap.hblkhd;
 	return memory;
+}
+
+long ThreadPageFaults()
+{
+	rusage usage{};
+	getrusage(RUSAGE_THREAD, &usage);
+	return usage.ru_minflt + usage.ru_majflt;
 }
 
 void InstallMemoryReportHandler()

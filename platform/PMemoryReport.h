@@ -18,6 +18,8 @@ struct TProcessMemory {
 
 // The process's figures now (zeros where /proc cannot be read).
 TProcessMemory ReadProcessMemory();
+// Page faults the calling thread has taken so far: each page it touched for the first time.
+long ThreadPageFaults();
 
 // Backend textures alive in the process and their texels at their own formats (256x256 each);
 // what a backend holds beside them (a GL driver's copy) is not counted.

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -30,14 +28,6 @@ constexpr bool MallocReplaced = false;
 #else
 constexpr bool MallocReplaced = false;
 #endif
-
-// Page faults this thread has taken so far.
-long PageFaults()
-{
-	rusage usage{};
-	getrusage(RUSAGE_THREAD, &usage);
-	return usage.ru_minflt + usage.ru_majflt;
-}
 
 } // namespace
 
@@ -82,10 +72,10 @@ TEST(Heap, WarmedHeapServesTheNextAllocationsWithoutPageFaults)
 	constexpr size_t blockCount = 400; // 3.6 MB, about 900 pages
 	std::vector<std::unique_ptr<char[]>> blocks;
 	blocks.reserve(blockCount);
-	const long before = PageFaults();
+	const long before = ThreadPageFaults();
 	for (size_t i = 0; i < blockCount; ++i) {
 		blocks.push_back(std::make_unique_for_overwrite<char[]>(blockBytes));
 		std::memset(blocks.back().get(), 1, blockBytes);
 	}
-	EXPECT_LT(PageFaults() - before, 20);
+	EXPECT_LT(ThreadPageFaults() - before, 20);
 }

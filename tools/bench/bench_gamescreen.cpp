@@ -70,7 +70,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -99,15 +98,6 @@ double ThreadSeconds()
 	timespec now{};
 	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
 	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// The page faults this thread has taken so far: a frame that touches fresh memory pays the kernel for
-// every new page inside its own CPU time.
-long ThreadPageFaults()
-{
-	rusage usage{};
-	getrusage(RUSAGE_THREAD, &usage);
-	return usage.ru_minflt + usage.ru_majflt;
 }
 
 // The game's backend with a switch: draws go to the rasteriser (timed) or are dropped after the game
@@ -577,13 +567,13 @@ public:
 				Backend->Points = 0;
 				const double start = spikes != nullptr ? monotonic() : 0.0;
 				const int bricksBefore = game.GetCrew().BricksThrown;
-				const long faults0 = ThreadPageFaults();
+				const long faults0 = platform::ThreadPageFaults();
 				const double cpu0 = ThreadSeconds();
 				const auto wall0 = std::chrono::steady_clock::now();
 				Frame();
 				const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
 				const double cpu = ThreadSeconds() - cpu0;
-				const long faults = ThreadPageFaults() - faults0;
+				const long faults = platform::ThreadPageFaults() - faults0;
 				if (spikes != nullptr && !full && cpu > 1e-3) {
 					const TBusyCount c = CountBusy(game);
 					std::fprintf(spikes, "%s %.6f %.6f %.1f bricks_made=%d particles=%d explosions=%d page_faults=%ld\n",
