@@ -130,6 +130,8 @@ public:
 	int GetMouseX() const { return MouseX; }
 	int GetMouseY() const { return MouseY; }
 	bool IsRecentInput() const { return RecentInput; }
+	// Whether that key of the keyboard is held down.
+	bool IsKeyHeld(int Key) const;
 	bool IsControllerPresent() const { return ControllerPresent; }
 	bool IsDebugOverlay() const { return DebugOverlay; }
 	const std::vector<TKeyStackEntry> &GetKeyStack() const { return KeyStack; }
@@ -144,7 +146,8 @@ public:
 	bool OnCloseQuery() override { return FormCloseQuery(); }
 	void OnClose() override { FormClose(); }
 	void OnTerminate() override;
-	void OnKeyDown(int key, uint8_t shift) override { FormKeyDown(key, shift); }
+	void OnKeyDown(int key, uint8_t shift, bool repeat) override;
+	void OnKeyUp(int key) override;
 	void OnMouseDown(platform::TMouseButton button, int x, int y) override { FormMouseDown(button, 0, x, y); }
 	void OnMouseMove(int x, int y) override { FormMouseMove(0, x, y); }
 	void OnMouseUp(platform::TMouseButton button, int x, int y) override { FormMouseUp(button, 0, x, y); }
@@ -216,6 +219,10 @@ private:
 	std::vector<uint32_t> StackedLastFrame;
 	// True while the form moves the cursor itself.
 	bool InjectingMouse = false;
+	// The last input came from a controller, which may have left the pointer anywhere.
+	bool LastInputFromController = false;
+	// The keyboard's keys held down now (virtual-key codes).
+	std::vector<int> HeldKeys;
 
 	// Splash and loading clocks (seconds); the loading thread reads LoadingElapsed and writes the
 	// two it measures.

@@ -47,6 +47,27 @@ uint32_t TVanteroForm::Now() const
 
 // --- Keys ---
 
+void TVanteroForm::OnKeyDown(int Key, uint8_t Shift, bool Repeat)
+{
+	if (!IsKeyHeld(Key))
+		HeldKeys.push_back(Key);
+	// A held Enter presses once: its repeats would press a button again and again, and on the
+	// board they would undo the selection the press made.
+	if (Repeat && Key == VkReturn)
+		return;
+	FormKeyDown(Key, Shift);
+}
+
+void TVanteroForm::OnKeyUp(int Key)
+{
+	std::erase(HeldKeys, Key);
+}
+
+bool TVanteroForm::IsKeyHeld(int Key) const
+{
+	return std::find(HeldKeys.begin(), HeldKeys.end(), Key) != HeldKeys.end();
+}
+
 void TVanteroForm::FormKeyDown(int Key, uint8_t Shift)
 {
 	// 1
@@ -124,12 +145,17 @@ void TVanteroForm::FormMouseDown(platform::TMouseButton, uint8_t, int X, int Y)
 	if (IsLoading())
 		return;
 	LastInputTick = Now();
-	// The cursor was hidden: the press only wakes it, where the pointer is.
+	// A press on a hidden cursor shows it where the pointer is and acts there, as the player who
+	// studied the board before clicking expects. Only after a controller moved the cursor may the
+	// pointer stand anywhere: that press only wakes the cursor.
 	if (!RecentInput) {
 		MouseX = X;
 		MouseY = Y;
-		return;
+		if (LastInputFromController)
+			return;
+		RecentInput = true;
 	}
+	LastInputFromController = false;
 	if (!Manager) {
 		if (InputEnabled == 1)
 			SendToLoadingButton(GM_MouseDown, X - GameOffsetX, Y - GameOffsetY);
@@ -145,8 +171,13 @@ void TVanteroForm::FormMouseUp(platform::TMouseButton, uint8_t, int X, int Y)
 	if (IsLoading())
 		return;
 	LastInputTick = Now();
-	if (!RecentInput)
-		return;
+	// The release of a press that only woke the cursor is not handed on either; a press held
+	// still for long is released where it was made.
+	if (!RecentInput) {
+		if (LastInputFromController)
+			return;
+		RecentInput = true;
+	}
 	if (!Manager) {
 		if (InputEnabled == 1)
 			SendToLoadingButton(GM_MouseUp, X - GameOffsetX, Y - GameOffsetY);
@@ -170,11 +201,12 @@ void TVanteroForm::FormMouseMove(uint8_t, int X, int Y)
 		return;
 	LastInputTick = Now();
 	// A move that wakes the cursor shows it where the pointer is, so the cursor drawn and the
-	// point a click reaches never differ; the move itself is not handed on.
+	// point a click reaches never differ; it is handed on too, so the hover follows at once.
 	MouseX = X;
 	MouseY = Y;
-	if (!RecentInput)
-		return;
+	RecentInput = true;
+	if (!InjectingMouse)
+		LastInputFromController = false;
 	if (Manager)
 		ResetIdleCountdown();
 	if (InputEnabled != 1)
@@ -208,6 +240,7 @@ int TVanteroForm::CursorStep() const
 
 void TVanteroForm::ControllerKey(int Key, uint8_t Shift, bool Analog, bool Immediate, bool JumpCursor)
 {
+	LastInputFromController = true;
 	if (Manager)
 		ResetIdleCountdown();
 	if (!Immediate) {
@@ -227,6 +260,7 @@ void TVanteroForm::ControllerKey(int Key, uint8_t Shift, bool Analog, bool Immed
 
 void TVanteroForm::ControllerStart()
 {
+	LastInputFromController = true;
 	if (LoadingButtonIsCurrent() && LoadingButton->OnClick)
 		CallEvent(LoadingButton->OnClick, static_cast<TGWidget &>(*LoadingButton));
 	if (Manager)
@@ -235,6 +269,7 @@ void TVanteroForm::ControllerStart()
 
 void TVanteroForm::ControllerBack()
 {
+	LastInputFromController = true;
 	if (Manager)
 		Manager->Back();
 }

@@ -277,7 +277,7 @@ TEST_F(FormInput, MouseReachesTheManagerInGameAreaCoordinates)
 	}
 }
 
-TEST_F(FormInput, IdlePlayerHidesTheCursorAndTheFirstInputOnlyWakesIt)
+TEST_F(FormInput, IdleCursorHidesAndTheInputThatWakesItStillActs)
 {
 	EnsureRunning();
 	const int x = GameOffsetX + 300;
@@ -285,20 +285,32 @@ TEST_F(FormInput, IdlePlayerHidesTheCursorAndTheFirstInputOnlyWakesIt)
 	const struct {
 		const char *Name;
 		bool Idle;
+		bool AfterPad;
 		int Dx, Dy;
 		bool Click;
 		bool Delivered;
 		bool AwakeAfter;
 	} cases[] = {
-		{"a click after 3 s only wakes the cursor", true, 0, 0, true, false, true},
-		{"a move under 10 pixels after 3 s is ignored", true, 9, -9, false, false, false},
-		{"a move of 10 pixels after 3 s wakes the cursor only", true, 10, 0, false, false, true},
-		{"an active player's small move arrives", false, 3, 0, false, true, true},
-		{"an active player's click arrives", false, 0, 0, true, true, true},
+		{"a click on a still pointer after 3 s acts where the pointer is", true, false, 0, 0, true, true, true},
+		{"a click after 3 s of a pad's play only wakes the cursor", true, true, 0, 0, true, false, true},
+		{"a move under 10 pixels after 3 s is ignored", true, false, 9, -9, false, false, false},
+		{"a move of 10 pixels after 3 s wakes the cursor and moves the hover", true, false, 10, 0, false, true, true},
+		{"an active player's small move arrives", false, false, 3, 0, false, true, true},
+		{"an active player's click arrives", false, false, 0, 0, true, true, true},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.Name);
 		PlaceCursor(x, y);
+		if (c.AfterPad) {
+			platform::TVirtualPad pad;
+			ASSERT_TRUE(pad.Attached()) << SDL_GetError();
+			Frames(1);
+			pad.SetButtons(platform::PadB, true);
+			Frames(1);
+			pad.Reset();
+			Frames(1);
+			Manager->Clear();
+		}
 		if (c.Idle)
 			GoIdle();
 		EXPECT_EQ(Form->IsRecentInput(), !c.Idle);
@@ -308,6 +320,11 @@ TEST_F(FormInput, IdlePlayerHidesTheCursorAndTheFirstInputOnlyWakesIt)
 		} else
 			MouseMove(x + c.Dx, y + c.Dy);
 		EXPECT_EQ(!Manager->Mouse.empty(), c.Delivered);
+		if (c.Delivered && c.Click) {
+			const std::vector<TRecordedMouse> expected = {
+				{GM_MouseDown, x - GameOffsetX, y - GameOffsetY}, {GM_MouseUp, x - GameOffsetX, y - GameOffsetY}};
+			EXPECT_EQ(Manager->Mouse, expected) << "press and release both reach the manager";
+		}
 		Frames(1);
 		EXPECT_EQ(Form->IsRecentInput(), c.AwakeAfter);
 		EXPECT_EQ(Form->GetMouseX(), c.AwakeAfter ? x + c.Dx : x) << "the cursor is drawn where the pointer woke it";
