@@ -13,6 +13,7 @@
 #include "game/UPlayer.h"
 #include "platform/PHeap.h"
 #include "play/UBlockCarrying.h"
+#include "play/UBoardInput.h"
 #include "play/UBrickThrower.h"
 #include "play/UConstruction.h"
 #include "play/UField.h"
@@ -315,7 +316,6 @@ void TGameScreen::StartSubLevel(int S, int L, bool Recreate, double LP, double S
 
 	EndState = esIntro;
 	Clicked = false;
-	ClickedDuringWindDown = false;
 	WindDownWait = 0;
 	SetParch(0, S - 1);
 	ShutterDownNow();
@@ -401,8 +401,6 @@ void TGameScreen::ParchClicked()
 			MessageRoll->Hide();
 	} else if (EndState == esPaused)
 		TogglePause(false);
-	else if (IsWindingDown())
-		AskToGoOn();
 }
 
 bool TGameScreen::IsWindingDown() const
@@ -412,11 +410,9 @@ bool TGameScreen::IsWindingDown() const
 
 void TGameScreen::AskToGoOn()
 {
+	// Only the intro reads the wish; the next attempt's start forgets one made while the parchment
+	// came down, so the player always sees the next sublevel's parchment.
 	Clicked = true;
-	// StartSubLevel forgets Clicked: a wish made on the parchment while it came down, or while the
-	// figures were still leaving, is kept apart for the next intro.
-	if (IsWindingDown() && Shutter != shOpen)
-		ClickedDuringWindDown = true;
 }
 
 // --- The pause ---
@@ -498,7 +494,22 @@ void TGameScreen::ClearBricksAndPause()
 void TGameScreen::OnKeyMessage(TGMessage &Message)
 {
 	const int key = Message.Data.value_or(0);
+	const bool arrow = key == KeyLeft || key == KeyUp || key == KeyRight || key == KeyDown;
+	// The first arrow on the board in play gives the keyboard the cell buttons a controller has.
+	if (arrow && Board && !Board->GetCellButtonsShown() && EndState == esPlaying && Shutter == shOpen &&
+		RollMenu->MenuState == MS_Closed) {
+		KeyboardCellButtons = true;
+		Board->CreateCellButtons();
+		Board->FocusCellButton();
+		Consume(Message);
+		return;
+	}
 	TGWidgetScreen::OnKeyMessage(Message);
+	// An arrow with Enter held drags the selected gem onto the cell the focus moved to.
+	if (arrow && Board && Board->GetCellButtonsShown() && KeyHeld(KeyEnter) && Board->State == fsSelected) {
+		Board->MouseDown();
+		Board->MouseUp();
+	}
 	switch (key) {
 	case KeyPause:
 	case KeyEscape:
@@ -525,6 +536,11 @@ void TGameScreen::OnMouseDownMessage(TGMessage &Message)
 		Board->MouseDown();
 	}
 	TGWidgetScreen::OnMouseDownMessage(Message);
+	// The mouse plays again: the keyboard's cell buttons go (a controller's stay).
+	if (KeyboardCellButtons && Board && !ControllerConnected()) {
+		KeyboardCellButtons = false;
+		Board->RemoveCellButtons();
+	}
 }
 
 void TGameScreen::OnMouseUpMessage(TGMessage &Message)

@@ -215,6 +215,9 @@ public:
 	bool FreePlay = false;
 	bool CheatActive = false;
 	bool CellButtonsPending = false;
+	// The keyboard plays the board through the cell buttons, as a controller does, until the mouse
+	// plays again.
+	bool KeyboardCellButtons = false;
 	int Level = 1;
 	int SubLevel = 1;
 	int ConsecutiveLosses = 0;
@@ -229,8 +232,6 @@ public:
 	bool CrazyManPending = false;
 	double ScaryTimer = 0;
 	// --- The wind-down at the end of an attempt ---
-	// The player asked to go on while the parchment came down: the next intro starts at once.
-	bool ClickedDuringWindDown = false;
 	// Seconds the parchment has been down waiting for the figures, bursts and cracking bricks.
 	double WindDownWait = 0;
 	// --- Music ---

@@ -180,6 +180,8 @@ void TGameScreen::Tick()
 	if (CellButtonsPending && Parch->IsFinished() && Shutter == shOpen) {
 		CellButtonsPending = false;
 		Board->CreateCellButtons();
+		if (KeyboardCellButtons)
+			Board->FocusCellButton();
 	}
 
 	// 5. A completed monument goes on by itself.
@@ -271,9 +273,9 @@ void TGameScreen::Tick()
 	if (Board->AllCleared() && EndState == esPlaying && Conveyor->DeliveredCount() + Board->BoxesInBottomRow() >= blocks)
 		WinSubLevel();
 
-	// 19. The controller's cell buttons follow the controller.
+	// 19. The controller's cell buttons follow the controller; the keyboard's stay until the mouse plays.
 	const bool connected = ControllerConnected();
-	if (!connected && Board->GetCellButtonsShown())
+	if (!connected && !KeyboardCellButtons && Board->GetCellButtonsShown())
 		Board->RemoveCellButtons();
 	else if (connected && !Board->GetCellButtonsShown())
 		CellButtonsPending = true;
@@ -359,9 +361,6 @@ void TGameScreen::EndOfAttempt()
 	AddFrameTime(WindDownWait);
 	if ((!AllFiguresGone() || !ExplosionsDone() || !NoBrickCracking()) && WindDownWait <= MaxWindDownWait)
 		return;
-	// The trophy of a completed monument keeps its moment (it goes on after a while or a click).
-	const bool goOn = ClickedDuringWindDown && !AllDone;
-	ClickedDuringWindDown = false;
 	WindDownWait = 0;
 	if (!FreePlay) {
 		TPlayer &player = Player();
@@ -380,7 +379,6 @@ void TGameScreen::EndOfAttempt()
 		Clicked = false;
 	} else
 		StartSubLevel(SubLevel, LivesView.Lives, false, Counter.LifePoints, Counter.Score);
-	Clicked = goOn;
 	if (!FreePlay)
 		Manager.Checkpoint();
 }

@@ -6,6 +6,7 @@
 
 #include "play/UFieldElement.h"
 #include "play/UTimeBar.h"
+#include "scene/UGDialog.h"
 #include "scene/UGRollMenu.h"
 #include "scene/UTip.h"
 #include "scene/UTipQueue.h"
@@ -33,18 +34,19 @@ bool TipShown(TGameScreen &game)
 }
 
 // A won or lost attempt whose site keeps a figure: the parchment still comes down and the flow goes
-// on. A click on the parchment while it is down and the figure still stands starts the next attempt
-// once the attempt is wound up; without a click the parchment waits.
-TEST_F(GameScreenWindDownTest, ParchmentClickDuringTheWindDownStartsTheNextAttempt)
+// on. A click, Escape or Space while the attempt winds down is not kept: the next intro parchment
+// waits for its own click.
+TEST_F(GameScreenWindDownTest, InputDuringTheWindDownDoesNotSkipTheNextIntro)
 {
 	struct TCase {
 		bool Win;
-		bool ClickEarly;
+		int EarlyInput; // 0 none, else a key, or 1 for a click on the parchment
 		int NextSubLevel;
 		int NextLives;
 	};
-	for (const TCase c : {TCase{true, true, 2, 3}, TCase{false, true, 1, 2}, TCase{true, false, 2, 3}}) {
-		SCOPED_TRACE(testing::Message() << "win " << c.Win << " click " << c.ClickEarly);
+	for (const TCase c : {TCase{true, 1, 2, 3}, TCase{false, 1, 1, 2}, TCase{true, 0, 2, 3}, TCase{true, KeyEscape, 2, 3},
+			 TCase{false, KeySpace, 1, 2}}) {
+		SCOPED_TRACE(testing::Message() << "win " << c.Win << " input " << c.EarlyInput);
 		AmbientCastMaker = [](IGameScreen &) {
 			TAmbientCast cast;
 			cast.Girl = std::make_unique<TStuckFigure>();
@@ -64,19 +66,17 @@ TEST_F(GameScreenWindDownTest, ParchmentClickDuringTheWindDownStartsTheNextAttem
 		ASSERT_TRUE(RunUntil([&] { return game.Shutter == shClosed; }, 10));
 		ASSERT_FALSE(game.AllFiguresGone());
 		ASSERT_NE(game.EndState, esIntro);
-		if (c.ClickEarly)
+		if (c.EarlyInput == 1)
 			ClickParch();
+		else if (c.EarlyInput != 0)
+			Key(c.EarlyInput);
 		// The figure that stays holds the game a few seconds at most.
 		ASSERT_TRUE(RunUntil([&] { return game.EndState == esIntro || game.EndState == esPlaying; }, 8));
 		EXPECT_EQ(game.SubLevel, c.NextSubLevel);
-		if (c.ClickEarly) {
-			ASSERT_TRUE(RunUntil([&] { return game.EndState == esPlaying && game.Shutter == shOpen; }, 5));
-			EXPECT_EQ(game.GetLives(), c.NextLives);
-		} else {
-			Frames(3);
-			EXPECT_EQ(game.EndState, esIntro);
-			StartPlay();
-		}
+		Frames(3);
+		EXPECT_EQ(game.EndState, esIntro) << "the next intro parchment waits for the player";
+		StartPlay();
+		EXPECT_EQ(game.GetLives(), c.NextLives);
 	}
 }
 
