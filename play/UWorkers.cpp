@@ -336,8 +336,8 @@ void TWorker::SendAway(bool AwardPoints, double Delay)
 void TWorker::Celebrate()
 {
 	int dance;
-	// A worker who has gone home does not come back to dance (nor to score).
-	if ((State >= wsArriving && State <= wsEating && State != wsGone) || State == wsWandering || State == wsGrumbling)
+	// A worker who went home comes back for the win: he dances and scores with the others.
+	if ((State >= wsArriving && State <= wsEating) || State == wsWandering || State == wsGrumbling)
 		dance = 1 + RandomInt(3);
 	else if (State == wsCarrying)
 		dance = CarryDance[(CarriedVariant >= 1 && CarriedVariant <= 4 ? CarriedVariant : 1) - 1];

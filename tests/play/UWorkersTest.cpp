@@ -270,7 +270,8 @@ TEST_F(WorkersTest, CelebrationDanceFollowsTheStateAndTheCarriedBrickAndLoopsFor
 		EXPECT_FALSE(w.IsFinished());
 		EXPECT_EQ(w.GetCurrent().SpriteName, "characters/workerhappy" + TwoDigits(dance[variant - 1]));
 	}
-	// Idle workers dance one of the first three; a worker not arrived or gone does not dance.
+	// Idle workers dance one of the first three, and so does one who went home; a worker not arrived
+	// does not dance.
 	TWorker &idle = IdleWorker(300);
 	idle.Wander();
 	idle.Celebrate();
@@ -283,8 +284,9 @@ TEST_F(WorkersTest, CelebrationDanceFollowsTheStateAndTheCarriedBrickAndLoopsFor
 	TWorker &gone = IdleWorker(300);
 	gone.SetLeaveFlag(1);
 	Run(0.02, {&gone});
+	ASSERT_EQ(gone.GetState(), wsGone);
 	gone.Celebrate();
-	EXPECT_EQ(gone.GetState(), wsGone);
+	EXPECT_EQ(gone.GetState(), wsCelebrating);
 }
 
 TEST_F(WorkersTest, OrderedWalkEndsInArrivedOnOrder)
