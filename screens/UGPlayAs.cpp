@@ -59,7 +59,7 @@ TPlayer &TGPlayerSlot::Profile() const
 
 bool TGPlayerSlot::CannotFocus() const
 {
-	return TGToggleButton::CannotFocus() || Profile().Name.empty();
+	return TGToggleButton::CannotFocus() || Profile().Empty || Profile().Name.empty();
 }
 
 TXMLTextType &TGPlayerSlot::GetLevelName(int Monument)
@@ -84,7 +84,8 @@ void TGPlayerSlot::AfterRender()
 		TFont &font = GetSharedFont("font03");
 		font.DrawText(profile.Name, x + (SlotWidth - font.TextWidth(profile.Name)) / 2, RoundHalfEven(CurrentKey.Y + 2));
 	}
-	if (!Focused || profile.Name.empty())
+	// A deleted profile keeps its stale name: the slot, not the name, says whether it is taken.
+	if (!Focused || profile.Empty || profile.Name.empty())
 		return;
 	DrawPicture("ui/playas/statparch", ConfigInteger("PlayAsStatParchX"),
 		CurrentKey.Y - 25 + ConfigInteger("PlayAsStatParchY"));

@@ -236,3 +236,23 @@ TEST_F(ScreensTest, AFocusedSlotNamesItsMonumentAndAMissingOneFails)
 	EXPECT_THROW(Frame(0.01), EGameError);
 	ErrorRaised = false;
 }
+
+// The seventh profile deleted: its slot is empty although the stored record keeps the old name, and
+// resting on it shows nothing of the deleted player.
+TEST_F(ScreensTest, ADeletedSeventhProfileLeavesAnEmptySlot)
+{
+	StoreProfiles({u"a", u"b", u"c", u"d", u"e", u"f", u"g"});
+	TManager &m = MakeMenuManager();
+	m.SetPlayerIdx(7);
+	TGPlayAs &list = Menu().GetPlayAs();
+	Click(Menu(), "bt_player");
+	Click(list, "bt_delete");
+	Click(list.GetConfirmDelete(), "bt_yes");
+	EXPECT_TRUE(m.GetPlayer(7).Empty);
+	EXPECT_TRUE(list.Slot(7).CannotFocus());
+	// Drawing the deleted player's monument would fail on a level without a name.
+	m.GetPlayer(7).Level = 9;
+	list.Slot(7).SetFocused(true);
+	EXPECT_NO_THROW(Frame(0.01));
+	ErrorRaised = false;
+}
