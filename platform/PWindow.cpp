@@ -121,6 +121,18 @@ void TPlatformWindow::SetCaption(const std::string &caption)
 	SDL_SetWindowTitle(Window, caption.c_str());
 }
 
+void TPlatformWindow::SetIcon(const uint32_t *argb, int width, int height)
+{
+	if (Window == nullptr || argb == nullptr || width <= 0 || height <= 0)
+		return;
+	SDL_Surface *const icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t *>(argb), width, height, 32,
+		width * 4, SDL_PIXELFORMAT_ARGB8888);
+	if (icon == nullptr)
+		return;
+	SDL_SetWindowIcon(Window, icon);
+	SDL_FreeSurface(icon);
+}
+
 void TPlatformWindow::SetClientSize(int width, int height)
 {
 	SDL_SetWindowSize(Window, width, height);
@@ -334,7 +346,13 @@ void TPlatformWindow::Dispatch(const void *raw)
 	case SDL_KEYDOWN: {
 		const int key = VirtualKey(event.key.keysym.sym);
 		if (key != 0)
-			Handler.OnKeyDown(key, ShiftFlags(event.key.keysym.mod));
+			Handler.OnKeyDown(key, ShiftFlags(event.key.keysym.mod), event.key.repeat != 0);
+		break;
+	}
+	case SDL_KEYUP: {
+		const int key = VirtualKey(event.key.keysym.sym);
+		if (key != 0)
+			Handler.OnKeyUp(key);
 		break;
 	}
 	case SDL_MOUSEBUTTONDOWN:

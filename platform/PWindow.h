@@ -36,8 +36,10 @@ public:
 	// The process is asked to end (SIGTERM, SIGINT, the desktop session ends): close without asking.
 	// The loop ends afterwards.
 	virtual void OnTerminate() = 0;
-	// A key went down (virtual-key code, shift flags).
-	virtual void OnKeyDown(int key, uint8_t shift) = 0;
+	// A key went down (virtual-key code, shift flags); a held key repeats it with repeat set.
+	virtual void OnKeyDown(int key, uint8_t shift, bool repeat) = 0;
+	// A key went up.
+	virtual void OnKeyUp(int key) = 0;
 	// Mouse input in client coordinates.
 	virtual void OnMouseDown(TMouseButton button, int x, int y) = 0;
 	virtual void OnMouseMove(int x, int y) = 0;
@@ -56,6 +58,8 @@ public:
 	void Create(const std::string &caption, int clientWidth, int clientHeight);
 	// Sets the caption.
 	void SetCaption(const std::string &caption);
+	// Sets the window's icon from width x height pixels in ARGB order, row by row.
+	void SetIcon(const uint32_t *argb, int width, int height);
 	// Sets the client size.
 	void SetClientSize(int width, int height);
 	// Shows, hides, minimises, maximises or restores the window.

@@ -4,6 +4,7 @@ namespace vantero {
 
 std::function<bool()> ControllerConnectedHandler;
 std::function<void(uint16_t Speed, double Seconds)> VibrateHandler;
+std::function<bool(int Key)> KeyHeldHandler;
 
 bool DevForceBonus1 = false;
 bool DevForceBonus2 = false;
@@ -20,6 +21,11 @@ void Vibrate(uint16_t Speed, double Seconds)
 {
 	if (VibrateHandler)
 		VibrateHandler(Speed, Seconds);
+}
+
+bool KeyHeld(int Key)
+{
+	return KeyHeldHandler ? KeyHeldHandler(Key) : false;
 }
 
 } // namespace vantero

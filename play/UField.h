@@ -113,6 +113,9 @@ public:
 	// Takes the cell buttons out of the widget they were added to and frees them.
 	void RemoveCellButtons();
 	bool GetCellButtonsShown() const { return CellButtonsShown; }
+	// Gives the focus to the cell button nearest the board's pointer (the selected gem's cell while
+	// one is selected), when no cell button has it.
+	void FocusCellButton();
 	// What a cell button does when it gains the focus, is pressed, is clicked.
 	void CellButtonFocused(TGButton &Button);
 	void CellButtonPressed(TGButton &Button);

@@ -548,6 +548,31 @@ void TField::RemoveCellButtons()
 	CellButtonsShown = false;
 }
 
+void TField::FocusCellButton()
+{
+	for (const TGButton *button : CellButtons)
+		if (button->Focused)
+			return;
+	double px = MouseX;
+	double py = MouseY;
+	if (State == fsSelected)
+		CellCentre(FirstCell.Column, FirstCell.Row, px, py);
+	TGButton *nearest = nullptr;
+	double best = 0;
+	for (TGButton *button : CellButtons) {
+		const TKey &key = button->LastKey();
+		const double dx = key.X + CellSize / 2.0 - px;
+		const double dy = key.Y + CellSize / 2.0 - py;
+		const double d = dx * dx + dy * dy;
+		if (nearest == nullptr || d < best) {
+			nearest = button;
+			best = d;
+		}
+	}
+	if (nearest != nullptr)
+		nearest->SetFocused(true);
+}
+
 void TField::CellButtonFocused(TGButton &Button)
 {
 	const TKey &key = Button.LastKey();

@@ -15,10 +15,13 @@
 #include "platform/PHeap.h"
 #include "platform/PSystem.h"
 #include "platform/PTolvane.h"
+#include "play/UBoardInput.h"
 #include "render/UBundleCache.h"
 #include "render/UD3DDevice.h"
 #include "render/UFont.h"
 #include "render/UFontText.h"
+#include "render/UGSoftwareSurface.h"
+#include "render/UGraphicsFile.h"
 #include "render/USpritePool.h"
 #include "scene/UFader.h"
 #include "scene/UGButton.h"
@@ -27,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <exception>
 #include <thread>
 
@@ -44,6 +48,34 @@ namespace {
 // How long a close waits for the loading thread to reach its next step.
 constexpr auto LoadingStopWait = std::chrono::milliseconds(1200);
 
+// The window's caption and the picture of its icon, in the game's folder.
+constexpr const char *WindowCaption = "Vantero Vista";
+constexpr const char *WindowIconFile = "vantero-vista.png";
+
+// Gives the window the game's icon; a missing or broken icon file leaves the system's.
+void SetWindowIcon(platform::TPlatformWindow &window)
+{
+	std::error_code ignored;
+	if (!std::filesystem::is_regular_file(WindowIconFile, ignored))
+		return;
+	try {
+		const std::vector<uint8_t> bytes = ReadFileBytes(WindowIconFile);
+		const TPNGFIle icon(WindowIconFile, bytes.data(), bytes.size());
+		const TGSoftwareSurface &picture = icon.Picture(0);
+		const TGSoftwareSurface *const alpha = icon.AlphaPicture(0);
+		std::vector<uint32_t> argb(static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height()));
+		for (int y = 0; y < picture.Height(); ++y)
+			for (int x = 0; x < picture.Width(); ++x) {
+				const uint32_t a = alpha != nullptr ? alpha->Pixel(x, y) & 0xFFu : 0xFFu;
+				argb[static_cast<size_t>(y) * static_cast<size_t>(picture.Width()) + static_cast<size_t>(x)] =
+					a << 24 | (picture.Pixel(x, y) & 0xFFFFFFu);
+			}
+		window.SetIcon(argb.data(), picture.Width(), picture.Height());
+	} catch (const std::exception &) {
+		// The icon is a nicety: the game starts without it.
+	}
+}
+
 } // namespace
 
 void ResetIdleCountdown()
@@ -51,10 +83,14 @@ void ResetIdleCountdown()
 	IdleCountdown = ConfigReal("ShowHighScoresTime");
 }
 
-TVanteroForm::TVanteroForm() : MainWindow(std::make_unique<platform::TPlatformWindow>(*this)) {}
+TVanteroForm::TVanteroForm() : MainWindow(std::make_unique<platform::TPlatformWindow>(*this))
+{
+	KeyHeldHandler = [this](int Key) { return IsKeyHeld(Key); };
+}
 
 TVanteroForm::~TVanteroForm()
 {
+	KeyHeldHandler = nullptr;
 	InitControllerInput(nullptr);
 	if (LoadingThread) {
 		LoadingStopRequested = true;
@@ -77,7 +113,8 @@ void TVanteroForm::Run()
 void TVanteroForm::FormCreate()
 {
 	// The window exists before the form's creation handler runs; it stays hidden until shown.
-	MainWindow->Create("Vantero", GameWidth, GameHeight);
+	MainWindow->Create(WindowCaption, GameWidth, GameHeight);
+	SetWindowIcon(*MainWindow);
 
 	// 1-2: input guards and controllers.
 	InjectingMouse = false;
@@ -140,7 +177,7 @@ void TVanteroForm::FormCreate()
 		Stage = stStarting;
 
 		// 12-13: caption, device object, hooks.
-		MainWindow->SetCaption("Vantero");
+		MainWindow->SetCaption(WindowCaption);
 		Device = std::make_unique<TD3DDevice>();
 		RenderDevice = Device.get();
 		Device->OnCreate = [](TD3DDevice &) {};
@@ -376,6 +413,8 @@ bool TVanteroForm::StopLoadingThread()
 void TVanteroForm::OnDeactivate()
 {
 	WindowFocused = false;
+	// Keys released while another window had the focus never report it here.
+	HeldKeys.clear();
 	AppDeactivate();
 }
 

@@ -4,6 +4,7 @@
 #include "GameScreenTestKit.h"
 
 #include "game/UHighScores.h"
+#include "play/UBoardInput.h"
 #include "play/UConstruction.h"
 #include "scene/UGRollMenu.h"
 #include "scene/UTip.h"
@@ -257,6 +258,42 @@ TEST_F(GameScreenTipTest, TipsWaitHiddenUnderTheParchmentAndShowWithPlay)
 	EXPECT_FALSE(AnyTipVisible(game));
 	StartPlay();
 	EXPECT_TRUE(AnyTipVisible(game));
+}
+
+// Without a controller the keyboard plays the board: the first arrow brings the cell buttons and
+// focuses a cell, Enter selects, an arrow with Enter held drags the gem, and the mouse playing again
+// takes the buttons away.
+TEST_F(GameScreenPauseTest, TheKeyboardPlaysTheBoardUntilTheMousePlays)
+{
+	MakeManager();
+	TGameScreen &game = Campaign();
+	StartPlay();
+	TField &board = *game.GetBoard();
+	ASSERT_TRUE(RunUntil([&] { return board.State == fsIdle; }, 10));
+	ASSERT_FALSE(board.GetCellButtonsShown());
+
+	Key(KeyRight);
+	ASSERT_TRUE(board.GetCellButtonsShown());
+	ASSERT_NE(game.FocusedControl(), nullptr);
+	EXPECT_EQ(game.FocusedControl()->Name, "btfield");
+	Frames(0.5);
+	EXPECT_TRUE(board.GetCellButtonsShown()) << "no controller, yet the keyboard's buttons stay";
+
+	Key(KeyEnter);
+	ASSERT_EQ(board.State, fsSelected);
+	const TCellPos first = board.FirstCell;
+	const int toward = first.Column < 9 ? KeyRight : KeyLeft;
+	KeyHeldHandler = [](int key) { return key == KeyEnter; };
+	Key(toward);
+	KeyHeldHandler = nullptr;
+	EXPECT_NE(board.State, fsSelected) << "the held Enter dragged the gem to its neighbour";
+	EXPECT_FALSE(board.MousePressed);
+
+	ASSERT_TRUE(RunUntil([&] { return board.State == fsIdle; }, 10));
+	Click(static_cast<int>(FieldX) + 5, static_cast<int>(FieldY) + 5);
+	EXPECT_FALSE(board.GetCellButtonsShown()) << "the mouse plays: the buttons go";
+	Frames(0.2);
+	EXPECT_FALSE(board.GetCellButtonsShown());
 }
 
 } // namespace

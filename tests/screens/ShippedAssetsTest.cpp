@@ -144,7 +144,7 @@ std::set<std::string> ConfigChildren()
 		form.OnMouseDown(platform::TMouseButton::Left, x, y);
 		form.OnMouseUp(platform::TMouseButton::Left, x, y);
 	};
-	const auto key = [&](int code) { form.OnKeyDown(code, 0); };
+	const auto key = [&](int code) { form.OnKeyDown(code, 0, false); };
 	const auto type = [&](const char *text) {
 		for (const char *c = text; *c; ++c)
 			key(*c);

@@ -503,7 +503,7 @@ public:
 		if (!RunUntil(atIntro, 3000))
 			return "the game screen's parchment did not come";
 		Frames(30);
-		Form.OnKeyDown(EnterKey, 0);
+		Form.OnKeyDown(EnterKey, 0, false);
 		if (!RunUntil([&] { return Game()->EndState == esPlaying && Game()->Shutter == shOpen; }, 3000))
 			return "the sublevel did not start";
 		if (Cast.Hawker == nullptr || Cast.Girl == nullptr || Cast.CrazyMan == nullptr || Cast.Ambulance == nullptr ||

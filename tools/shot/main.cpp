@@ -227,7 +227,7 @@ int main(int argc, char **argv)
 				std::cerr << "shot: line " << command.Line << ": unknown key " << command.Arguments[0] << '\n';
 				return 2;
 			}
-			form.OnKeyDown(key, 0);
+			form.OnKeyDown(key, 0, false);
 		} else if (command.Verb == "stage") {
 			std::cout << "shot: stage " << static_cast<int>(form.GetStage()) << '\n';
 		} else if (command.Verb == "save") {

@@ -116,7 +116,7 @@ void TSoakDriver::Click(int X, int Y)
 
 void TSoakDriver::Key(int KeyCode)
 {
-	Form.OnKeyDown(KeyCode, 0);
+	Form.OnKeyDown(KeyCode, 0, false);
 }
 
 bool TSoakDriver::PressButton(const std::string &Name)
