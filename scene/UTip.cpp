@@ -4,6 +4,7 @@
 #include "config/UUtils.h"
 #include "render/UFontText.h"
 #include "scene/UGButton.h"
+#include "scene/UGDialog.h"
 
 #include <cmath>
 
@@ -68,7 +69,7 @@ TTip::TTip(int Index, uint8_t Flags, double CenterX, double CenterY, double Arro
 	background.X = x;
 	background.Y = y;
 
-	// The bubble fades in; text and buttons appear at once.
+	// The bubble fades in; its text, arrow and buttons appear once it stands (see AfterRender).
 	AddKey(false, 0).Alpha = 0;
 	AddKey(false, 0.3).Alpha = 255;
 
@@ -117,11 +118,27 @@ TTip::~TTip()
 void TTip::AfterRender()
 {
 	TGWidgetScreen::AfterRender();
-	if (FElement == nullptr || !FFontCache)
+	// Text and buttons come with the whole bubble, never over the board before it. The children
+	// are drawn after this, so they follow in the same frame.
+	const bool standing = CurrentKey.Alpha >= 255;
+	for (int i = 0; i < ChildCount(); ++i)
+		if (ChildAt(i).Visible != standing)
+			ChildAt(i).SetVisible(standing);
+	if (!standing || FElement == nullptr || !FFontCache)
 		return;
 	const TKey &at = LastKey();
 	TTextBounds bounds;
 	DrawTextElement(*FFontCache, *FElement, bounds, at.X, at.Y);
+}
+
+void TTip::OnKeyMessage(TGMessage &Message)
+{
+	if (Message.Data == KeyEscape) {
+		Consume(Message);
+		Close();
+		return;
+	}
+	TGWidgetScreen::OnKeyMessage(Message);
 }
 
 void TTip::Close()

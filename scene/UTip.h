@@ -29,8 +29,10 @@ public:
 	// Frees the font cache and the children; calls FOnDestroy.
 	~TTip() override;
 	std::string GetTypeName() const override { return "TTip"; }
-	// Draws the tip's text over its background.
+	// Draws the tip's text over its background once the bubble has faded in.
 	void AfterRender() override;
+	// Escape closes the tip; other keys move the focus between its buttons.
+	void OnKeyMessage(TGMessage &Message) override;
 
 	// Calls FOnClose with the tip when set.
 	void Close();

@@ -64,9 +64,12 @@ void TGreetings::AfterRender()
 
 void TGreetings::OnKeyMessage(TGMessage &Message)
 {
+	// Escape belongs to the main menu, which closes the welcome and forgets the creation's wishes:
+	// the focus navigation would consume it on the way.
+	if (Message.Data == KeyEscape)
+		return;
 	TGWidgetScreen::OnKeyMessage(Message);
-	if (Message.Data != KeyEscape)
-		Consume(Message);
+	Consume(Message);
 }
 
 void TGreetings::OnMouseUpMessage(TGMessage &Message)

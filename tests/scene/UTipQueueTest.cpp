@@ -1,4 +1,5 @@
 #include "scene/UGButton.h"
+#include "scene/UGDialog.h"
 #include "scene/UTip.h"
 #include "scene/UTipQueue.h"
 
@@ -145,13 +146,28 @@ TEST_F(TipTest, BubblePlacement)
 	}
 }
 
+// The bubble fades in over a third of a second; its buttons come with the whole bubble.
 TEST_F(TipTest, BubbleFadesInOverAThirdOfASecond)
 {
 	TTip tip(1, 0, 400, 300, 0, 0, 0);
 	tip.FElement = nullptr; // no text: the test pool has no fonts
 	EXPECT_EQ(RenderOne(tip, 0.15).Alpha, 0);
+	EXPECT_FALSE(tip.ChildAt(0).Visible);
 	EXPECT_EQ(RenderOne(tip, 0.15).Alpha, 128); // 127.5 at 0.15 s
+	EXPECT_FALSE(tip.ChildAt(1).Visible);
 	EXPECT_EQ(RenderOne(tip, 0.15).Alpha, 255);
+	EXPECT_TRUE(tip.ChildAt(0).Visible);
+	EXPECT_TRUE(tip.ChildAt(1).Visible);
+}
+
+TEST_F(TipTest, EscapeClosesTheTipAndGoesNoFurther)
+{
+	Request(1);
+	Request(2);
+	Key(Host, KeyEscape);
+	EXPECT_EQ(Queue->TipCount(), 1);
+	EXPECT_FALSE(Queue->GetTipsOff());
+	EXPECT_TRUE(LastTip().Visible) << "the next tip shows";
 }
 
 struct TArrowCase {
@@ -279,13 +295,21 @@ TEST_F(TipTextTest, TextIsDrawnInsideTheBubble)
 	background->AddFrame(std::make_unique<animtest::TRecordingSprite>("ui/tips/bg02", 0, 240, 230));
 	Pool.AddSequence("test", std::move(background));
 	UseConfig("<Vantero><Tip Id=\"1\" X=\"10\" Y=\"12\" Width=\"200\" Height=\"100\" FontName=\"t\">Hi</Tip></Vantero>");
+	std::vector<fonttest::TDrawnLine> whileFading;
 	{
 		TTip tip(1, 0, 400, 300, 0, 0, 0);
+		// Drawn at 0 and 0.1 s of its 0.3 s fade, then after it.
+		FrameTime = 0.1;
+		tip.Render();
+		tip.Render();
+		whileFading = DrawnLines();
 		FrameTime = 0.5;
+		tip.Render();
 		tip.Render();
 		FrameTime = 0;
 	}
 	GameWidth = savedSize[0];
 	GameHeight = savedSize[1];
+	EXPECT_TRUE(whileFading.empty()) << "no text before its bubble stands";
 	EXPECT_EQ(DrawnLines(), (std::vector<fonttest::TDrawnLine>{{u"Hi", 290, 197}}));
 }

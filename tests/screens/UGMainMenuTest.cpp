@@ -61,6 +61,21 @@ TEST_F(ScreensTest, TheGuestIsAskedForANameBeforeTheCampaignMapOpens)
 	EXPECT_FALSE(menu.StartAfterCreate);
 }
 
+// Escape closes the welcome like its OK, but goes nowhere: the creation is over.
+TEST_F(ScreensTest, EscapeClosesTheWelcome)
+{
+	TManager &m = MakeMenuManager();
+	TGMainMenuScreen &menu = Menu();
+	Type({KeyEscape});
+	Click(menu, "bt_start");
+	Type({'Z', 'O', 'E', KeyEnter});
+	ASSERT_TRUE(menu.GetGreetings().Visible);
+	Type({KeyEscape});
+	EXPECT_FALSE(menu.GetGreetings().Visible);
+	EXPECT_FALSE(menu.StartAfterCreate);
+	EXPECT_EQ(m.GetCurrentWidget(), &menu);
+}
+
 TEST_F(ScreensTest, WithAControllerTheFirstStartShowsTheControllerEntryAndOkReturnsToTheMenu)
 {
 	ControllerConnectedHandler = [] { return true; };
