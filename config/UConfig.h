@@ -122,6 +122,7 @@ public:
 	TXMLTextType &WelcometText() const { return ChildElement<TXMLTextType>("WelcometText"); }
 	TXMLTextType &CreditText() const { return ChildElement<TXMLTextType>("CreditText"); }
 	TXMLTextType &LimitCharactersText() const { return ChildElement<TXMLTextType>("LimitCharactersText"); }
+	TXMLTextType &NameTakenText() const { return ChildElement<TXMLTextType>("NameTakenText"); }
 	TXMLTextType &EnterYourNameText() const { return ChildElement<TXMLTextType>("EnterYourNameText"); }
 	TXMLTextType &ControllerEnterYourNameText() const { return ChildElement<TXMLTextType>("ControllerEnterYourNameText"); }
 	TXMLTextType &AdventureText() const { return ChildElement<TXMLTextType>("AdventureText"); }

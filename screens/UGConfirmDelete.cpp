@@ -1,11 +1,23 @@
 #include "screens/UGConfirmDelete.h"
 
 #include "config/UConfig.h"
+#include "game/IManager.h"
+#include "game/UPlayer.h"
+#include "render/UFont.h"
 #include "render/UFontText.h"
 #include "scene/UBlink.h"
 #include "scene/UGButton.h"
+#include "screens/UScreenDrawing.h"
 
 namespace vantero {
+
+namespace {
+
+// The dialog picture's width, and where the builder's name stands on it.
+constexpr double DialogWidth = 356;
+constexpr double NameY = 34;
+
+} // namespace
 
 TGConfirmDelete::TGConfirmDelete(IManager &Manager) : TGDialog(Manager, "ui/confirm/confirm")
 {
@@ -38,6 +50,10 @@ void TGConfirmDelete::EscapePressed()
 void TGConfirmDelete::AfterRender()
 {
 	TGDialog::AfterRender();
+	// The question names the builder it would send home: the current one, whom the list deletes.
+	const std::u16string &name = ProfileOf(Manager.CurrentPlayer()).Name;
+	TFont &font = GetSharedFont("font03");
+	font.DrawText(name, Left + (DialogWidth - font.TextWidth(name)) / 2.0, Top + NameY);
 	TTextBounds bounds;
 	DrawTextElement(TextCache, Config->AreYouSureText(), bounds, Left, Top);
 }

@@ -157,11 +157,36 @@ void TGMainMenuScreen::Show()
 			SoundEngine->PlaySound("tracks/menu", -1);
 	}
 	UpdateFreePlayButton();
+	ForgetHover();
 	if (SoundEngine && SoundEngine->IsSoundPlaying("fx/dragging the block"))
 		SoundEngine->StopSound("fx/dragging the block", 0);
 	// The name entry asked for while the menu was being built is still waiting for its name.
 	if (ControllerEntryOpen)
 		Manager.ShowControllerEnterName();
+}
+
+void TGMainMenuScreen::ForgetHover()
+{
+	// The pointer left the menu with the screen it opened: nothing is under it until it moves, so
+	// only the keyboard's focus keeps a description.
+	ShowSubtext = false;
+	HoveredButton = 0;
+	DescribedButton = nullptr;
+	TGButton *focused = nullptr;
+	for (int i = 0; i < ChildCount(); ++i) {
+		auto *const button = dynamic_cast<TGButton *>(&ChildAt(i));
+		if (button == nullptr)
+			continue;
+		if (button->Hovered) {
+			button->Hovered = false;
+			if (button->State == BS_Highlighted && !button->Focused)
+				button->SetLook(BS_Normal);
+		}
+		if (button->Focused && button->Visible)
+			focused = button;
+	}
+	if (focused != nullptr)
+		OnButtonEnter(*focused);
 }
 
 void TGMainMenuScreen::BeforeRender()
@@ -349,8 +374,10 @@ void TGMainMenuScreen::OnNewPlayerOk()
 	else
 		name = NewPlayer->Name;
 	if (Renaming) {
-		if (!PlayAs->RenamePlayer(name))
+		if (!PlayAs->RenamePlayer(name)) {
+			NewPlayer->RefuseName();
 			return;
+		}
 		Renaming = false;
 		if (UseController)
 			CloseControllerEntry();
@@ -358,8 +385,10 @@ void TGMainMenuScreen::OnNewPlayerOk()
 		PlayAs->SetVisible(true);
 		return;
 	}
-	if (!PlayAs->AddPlayer(name))
+	if (!PlayAs->AddPlayer(name)) {
+		NewPlayer->RefuseName();
 		return;
+	}
 	if (UseController)
 		CloseControllerEntry();
 	NewPlayer->SetVisible(false);

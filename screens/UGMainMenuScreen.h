@@ -44,7 +44,8 @@ public:
 	TGMainMenuScreen &operator=(const TGMainMenuScreen &) = delete;
 	std::string GetTypeName() const override { return "TGMainMenuScreen"; }
 
-	// Menu music and the free-play button; a controller name entry still open is shown again.
+	// Menu music, the free-play button and a fresh description; a controller name entry still open
+	// is shown again.
 	void Show() override;
 	// The idle countdown: below 0 the high scores open by themselves.
 	void BeforeRender() override;
@@ -62,6 +63,8 @@ public:
 	// A menu button is hovered or focused (or loses the focus); the pointer left a menu button.
 	void OnButtonEnter(TGWidget &Button);
 	void OnButtonLeave(TGWidget &Button);
+	// Forgets the hover of a pointer that left with another screen; the focused button keeps its description.
+	void ForgetHover();
 
 	// --- Player creation and the dialogs ---
 	// Opens the name entry: the controller screen when a controller is connected, else NewPlayer.

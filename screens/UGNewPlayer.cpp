@@ -93,7 +93,10 @@ void TGNewPlayer::AfterRender()
 	font.DrawText(ShownText(), x + 50 + (270 - font.TextWidth(Name)) / 2, y + 98);
 	TTextBounds bounds;
 	DrawTextElement(EnterCache, Config->EnterYourNameText(), bounds, TextShiftX, TextShiftY);
-	DrawTextElement(LimitCache, Config->LimitCharactersText(), bounds, TextShiftX, TextShiftY);
+	if (!RefusedName.empty() && RefusedName == Name)
+		DrawTextElement(TakenCache, Config->NameTakenText(), bounds, TextShiftX, TextShiftY);
+	else
+		DrawTextElement(LimitCache, Config->LimitCharactersText(), bounds, TextShiftX, TextShiftY);
 }
 
 } // namespace vantero

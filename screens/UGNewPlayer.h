@@ -30,8 +30,11 @@ public:
 	void SetOnCancel(TNotifyEvent<TGWidget> Handler);
 	// The back button cancels.
 	void Back() override;
-	// The name with its blinking cursor, then "EnterYourNameText" and "LimitCharactersText".
+	// The name with its blinking cursor, then "EnterYourNameText" and "LimitCharactersText" (or
+	// "NameTakenText" while the refused name stands unchanged).
 	void AfterRender() override;
+	// Says that the name typed was refused because another builder has it.
+	void RefuseName() { RefusedName = Name; }
 	// The name as drawn this frame: Name, followed by "_" while the cursor shows.
 	std::u16string ShownText() const;
 
@@ -48,9 +51,12 @@ protected:
 	void EscapePressed() override;
 
 private:
-	// Layouts of "EnterYourNameText" and "LimitCharactersText".
+	// Layouts of "EnterYourNameText", "LimitCharactersText" and "NameTakenText".
 	TFontCache EnterCache;
 	TFontCache LimitCache;
+	TFontCache TakenCache;
+	// The name last refused; the notice stands while the entry still holds it.
+	std::u16string RefusedName;
 };
 
 } // namespace vantero

@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 const fs::path GameFolder = fs::path(VANTERO_BINARY_DIR) / "game";
 const fs::path FontFolder = GameFolder / "cfg" / "no-tfx" / "fonts";
 
-const char *const FixedTexts[] = {"WelcomeMenuText", "WelcometText", "LimitCharactersText", "EnterYourNameText",
+const char *const FixedTexts[] = {"WelcomeMenuText", "WelcometText", "LimitCharactersText", "NameTakenText", "EnterYourNameText",
 	"ControllerEnterYourNameText", "AdventureText", "NewPlayerText", "PlayAsText", "AreYouSureText",
 	"GameWillSaveText", "ExitText", "Resolution0", "Resolution1", "Resolution2", "ResolutionTitle",
 	"ChangeResolutionText", "ChangeResolutionText1", "ChangeResolutionText2", "OptionsText", "PlayBtnDescr",

@@ -60,7 +60,8 @@ protected:
 		for (const char *text : {"ExitText", "OptionsText", "WelcomeMenuText", "PlayBtnDescr",
 				 "FreePlayDisableBtnDescr", "FreePlayEnableBtnDescr", "PlayerBtnDescr", "OptionsBtnDescr",
 				 "HelpBtnDescr", "ScoresBtnDescr", "ExitBtnDescr", "WelcometText", "EnterYourNameText",
-				 "LimitCharactersText", "ControllerEnterYourNameText", "PlayAsText", "AdventureText", "AreYouSureText"})
+				 "LimitCharactersText", "NameTakenText", "ControllerEnterYourNameText", "PlayAsText", "AdventureText",
+				 "AreYouSureText"})
 			xml << "<" << text << R"( X="10" Y="20" Width="280" Height="40" FontName="font04">)" << text << "</" << text
 				<< ">\n";
 		for (int i = 1; i <= 7; ++i)

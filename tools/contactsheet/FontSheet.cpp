@@ -71,7 +71,7 @@ std::string FontOf(const vantero::TXMLTextType& e) {
     return e.HasAttribute("FontName") ? e.FontName() : "DebugFont";
 }
 
-const char* const FixedTexts[] = {"WelcomeMenuText", "WelcometText", "LimitCharactersText", "EnterYourNameText",
+const char* const FixedTexts[] = {"WelcomeMenuText", "WelcometText", "LimitCharactersText", "NameTakenText", "EnterYourNameText",
     "ControllerEnterYourNameText", "AdventureText", "NewPlayerText", "PlayAsText", "AreYouSureText", "GameWillSaveText",
     "ExitText", "Resolution0", "Resolution1", "Resolution2", "ResolutionTitle", "ChangeResolutionText",
     "ChangeResolutionText1", "ChangeResolutionText2", "OptionsText", "PlayBtnDescr", "FreePlayDisableBtnDescr",

@@ -109,6 +109,8 @@ CONGRATS = [
     (150, 0, 500, 54, "center", "Now the world calls you again: every monument waits to be built once more, "
      "bigger and faster."),
     (150, 0, 500, 40, "center", "Thank you for playing Vantero Vista!"),
+    # Id 7: the years line when the campaign took a single building year
+    (-25, 0, 300, 40, "left", "@building year"),
 ]
 
 CREDITS = """VANTERO VISTA
@@ -190,7 +192,7 @@ def elements():
     E.append(fixed("WelcomeMenuText", "own", 24, 18, 160, 20, SMALL, "Welcome to the site,",
                    own=(40, 24)))
     descr = [
-        ("PlayBtnDescr", "Pick up your tools where you left them and keep on building."),
+        ("PlayBtnDescr", "Start building, or pick up your tools where you left them."),
         ("FreePlayDisableBtnDescr", "Finish the first monument to play any monument you have built."),
         ("FreePlayEnableBtnDescr", "Build again any monument you have already finished."),
         ("PlayerBtnDescr", "Choose who is building, or add a new builder."),
@@ -215,6 +217,9 @@ def elements():
                    "Please enter your name:", "center"))
     E.append(fixed("LimitCharactersText", "abs", 30, 130, 310, 30, SMALL,
                    "Up to 12 letters, digits or blanks", "center"))
+    # In the place of the limit while a refused name stands in the entry
+    E.append(fixed("NameTakenText", "abs", 30, 130, 310, 30, SMALL,
+                   "Another builder has this name", "center"))
     E.append(fixed("NewPlayerText", "abs", 30, 40, 310, 40, BODY, "New builder", "center"))
     # Controller name entry
     E.append(fixed("ControllerEnterYourNameText", "abs", 200, 120, 400, 40, BODY,
@@ -224,9 +229,10 @@ def elements():
                    "Who is building today?", "center"))
     E.append(fixed("AdventureText", "absx", 265, 50, 270, 20, SMALL, "Campaign"))
     # Dialogs on ui/confirm/confirm (356 x 252, its parchment face 20..334 x 20..230, buttons
-    # from y + 180): the texts span the face less 5 px a side
-    E.append(fixed("AreYouSureText", "rel", 25, 40, 306, 120, BODY,
-                   "Do you really want to send this builder home for good?", "center", "center"))
+    # from y + 180): the texts span the face less 5 px a side; the delete question stands below
+    # the builder's name, which the dialog draws at y + 34
+    E.append(fixed("AreYouSureText", "rel", 25, 66, 306, 100, BODY,
+                   "Send this builder home for good?", "center", "center"))
     E.append(fixed("GameWillSaveText", "rel", 25, 110, 306, 50, SMALL,
                    "Your finished stages are kept; the stage you are playing starts over.",
                    "center", "center"))
