@@ -24,6 +24,8 @@
 #include "play/UTimeBar.h"
 #include "play/UWorkerManagement.h"
 #include "render/UFont.h"
+#include "render/USprite.h"
+#include "render/USpritePool.h"
 #include "scene/UBlink.h"
 #include "scene/UFader.h"
 #include "scene/UGRollMenu.h"
@@ -77,6 +79,7 @@ TGameScreen::TGameScreen(IManager &Manager, const TGameStart &Start) : Manager(M
 
 	CheatActive = ConfigEquals("CheatCode", "zorbu");
 	ScoreFont = std::make_unique<TFont>("font02");
+	LongScoreFont = std::make_unique<TFont>(LongScoreFontName);
 	LevelFont = std::make_unique<TFont>("font03");
 	Shutter = shOpen;
 
@@ -88,6 +91,8 @@ TGameScreen::TGameScreen(IManager &Manager, const TGameStart &Start) : Manager(M
 	Layout.LevelTextY = ConfigInteger("GameLevelTextY");
 	Layout.ScoresTextX = ConfigInteger("GameScoresTextX");
 	Layout.ScoresTextY = ConfigInteger("GameScoresTextY");
+	if (const TSequence *plaque = SpritePool != nullptr ? SpritePool->FindSequence("stuff/score") : nullptr)
+		Layout.ScoresRight = Layout.ScoresX + plaque->Width - ScoreSlotMargin;
 	Layout.MenuX = ConfigInteger("GameMenuX");
 	Layout.MenuY = ConfigInteger("GameMenuY");
 	Layout.TrophyX = ConfigInteger("GameBigTrophyBigX");

@@ -99,6 +99,13 @@ extern std::function<TAmbientCast(IGameScreen &)> AmbientCastMaker;
 extern std::function<std::unique_ptr<IMessageRoll>(IGameScreen &)> MessageRollMaker;
 extern std::function<std::unique_ptr<IBackgroundAnimations>(IGameScreen &)> BackgroundAnimationsMaker;
 
+// The score's numerals stand this much closer than their font sets them, and the score's slot
+// ends this far inside the score plaque's right edge. A score too long for the big numerals in
+// that slot (a campaign's seven digits) is drawn in the smaller gilded font.
+constexpr int ScoreTracking = -2;
+constexpr int ScoreSlotMargin = 6;
+constexpr const char *LongScoreFontName = "font01";
+
 class TGameScreen : public TGWidgetScreen, public IGameScreen, public IGameScreenControl {
 public:
 	// A game of monument Level for the manager's current player, starting at sublevel SubLevel;
@@ -285,6 +292,7 @@ private:
 	std::unique_ptr<TBlockCarrying> Conveyor;
 	std::unique_ptr<IMessageRoll> MessageRoll;
 	std::unique_ptr<TFont> ScoreFont;
+	std::unique_ptr<TFont> LongScoreFont;
 	std::unique_ptr<TFont> LevelFont;
 	// The parchment, its picture and its progress figure (rendered by the screen, not children).
 	std::unique_ptr<TGWidget> Parch;
@@ -313,6 +321,8 @@ private:
 	struct TLayout {
 		int ScoresX = 0, ScoresY = 0, LevelX = 0, LevelY = 0, LevelTextX = 0, LevelTextY = 0;
 		int ScoresTextX = 0, ScoresTextY = 0, MenuX = 0, MenuY = 0, TrophyX = 0, TrophyY = 0;
+		// Where the score's slot ends (0 without the plaque's picture).
+		int ScoresRight = 0;
 		int CabinX = 0, CabinY = 0, LifeBackX = 0, LifeBackY = 0, TimeBackX = 0, TimeBackY = 0;
 		double HawkerTime = 0, GirlTime = 0, CrazyManTime = 0, YearsPerSecond = 0;
 		int MaxLevelCount = 7;

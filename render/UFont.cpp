@@ -125,6 +125,16 @@ int TFont::TextWidth(std::u16string_view text) const
 
 void TFont::DrawText(std::u16string_view text, double x, double y) const
 {
+	DrawTrackedText(text, x, y, 0);
+}
+
+int TFont::TrackedTextWidth(std::u16string_view text, int tracking) const
+{
+	return text.empty() ? 0 : TextWidth(text) + tracking * static_cast<int>(text.size() - 1);
+}
+
+void TFont::DrawTrackedText(std::u16string_view text, double x, double y, int tracking) const
+{
 	int penX = RoundHalfEven(x);
 	const int penY = RoundHalfEven(y);
 	const int height = LineHeight();
@@ -132,7 +142,7 @@ void TFont::DrawText(std::u16string_view text, double x, double y) const
 		const TGlyph &glyph = GetGlyph(c);
 		if (glyph.Width > 0)
 			GlyphSprite->Draw(TRect{glyph.X, 0, glyph.X + glyph.Width, height}, 255, 0, 1.0, penX, penY);
-		penX += glyph.Width;
+		penX += glyph.Width + tracking;
 	}
 }
 

@@ -52,6 +52,10 @@ public:
 	int LineHeight() const { return GlyphSprite->Height; }
 	// Draws the glyphs one after another from (round(x), round(y)), alpha 255, mode 0, scale 1.
 	void DrawText(std::u16string_view text, double x, double y) const;
+	// DrawText with every advance changed by tracking pixels (negative sets the glyphs closer).
+	void DrawTrackedText(std::u16string_view text, double x, double y, int tracking) const;
+	// The width DrawTrackedText covers.
+	int TrackedTextWidth(std::u16string_view text, int tracking) const;
 
 public:
 	// The name the font was created with.

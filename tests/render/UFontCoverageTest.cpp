@@ -6,6 +6,8 @@
 #include "config/UConfig.h"
 #include "config/UConfigPreprocessor.h"
 #include "config/UUtils.h"
+#include "play/UGameScreen.h"
+#include "render/UFont.h"
 #include "render/UFontLayout.h"
 #include "render/UFontText.h"
 #include "render/UGraphicsFile.h"
@@ -263,6 +265,29 @@ TEST_P(FontCoverage, EveryTextStaysInsideItsBox)
 					  << " to " << bottom << ", box from " << box.Y << " to " << box.Y + box.Height;
 	}
 	EXPECT_TRUE(overflows.str().empty()) << GetParam() << ":" << overflows.str();
+}
+
+// The game screen's score holds the seven digits of the highest score a campaign reaches, in the
+// smaller numerals, from where the layout starts it, inside the slot of the score plaque; six
+// digits fit in the big ones.
+TEST_P(FontCoverage, TheLargestScoreFitsTheScorePlaque)
+{
+	const fs::path plaquePath = GameFolder / "graphics" / "L1033" / "stuff" / "score.png";
+	if (!fs::exists(plaquePath))
+		GTEST_SKIP() << "no generated pictures at " << plaquePath;
+	const std::vector<uint8_t> bytes = ReadFileBytes(plaquePath.string());
+	const auto plaque = DecodeGraphicsFile(plaquePath.string(), bytes.data(), bytes.size());
+	ASSERT_TRUE(plaque);
+	const TStagedFonts fonts(Fonts);
+	const TFont &font = GetSharedFont(LongScoreFontName);
+	const int slotRight = ConfigInteger("GameScoresX") + plaque->Picture(0).Width() - ScoreSlotMargin;
+	for (const std::u16string score : {u"9999999", u"8888888", u"4444444", u"1000000"}) {
+		const int right = ConfigInteger("GameScoresTextX") + font.TrackedTextWidth(score, ScoreTracking);
+		EXPECT_LE(right, slotRight) << GetParam() << ": " << Utf16ToUtf8(score);
+	}
+	// Six digits keep the big numerals.
+	EXPECT_LE(ConfigInteger("GameScoresTextX") + GetSharedFont("font02").TrackedTextWidth(u"888888", ScoreTracking),
+		slotRight) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, FontCoverage, ::testing::Values("R800x600", "R1280x720"));

@@ -67,7 +67,7 @@ GROUPS.append(("Time bar and life indicator", [
 GROUPS.append(("Score, level counter and the roll menu of the game screen", [
     ("GameScoresX", 10, 16),
     ("GameScoresY", 8, 10),
-    ("GameScoresTextX", 40, 52),
+    ("GameScoresTextX", 20, 26),
     ("GameScoresTextY", 22, 26),
     ("GameLevelX", 10, 16),
     ("GameLevelY", 52, 62),

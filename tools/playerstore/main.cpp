@@ -32,6 +32,7 @@ const char *const Usage =
 	"  --slot N            profile slot 1..7 (default 1)\n"
 	"  --name NAME         the player's name (default \"tester\")\n"
 	"  --monument M        the monument the campaign is building, 1..7 (default 1)\n"
+	"  --score S           the score the campaign has reached (default 0)\n"
 	"  --level L           the level reached within it, 1..7 (default 1)\n"
 	"  --pass P            campaigns finished (default 0)\n"
 	"  --trophies LIST     seven trophy counts, comma-separated\n"
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
 		int slot = 1;
 		std::u16string name = u"tester";
 		int monument = 1, level = 1, pass = 0;
+		double score = 0;
 		std::vector<double> trophies(7, 0);
 		std::vector<std::pair<int, std::vector<double>>> years;
 		for (int i = 1; i < argc; ++i) {
@@ -79,6 +81,8 @@ int main(int argc, char **argv)
 				name = Utf8ToUtf16(next());
 			else if (arg == "--monument")
 				monument = std::atoi(next().c_str());
+			else if (arg == "--score")
+				score = std::atof(next().c_str());
 			else if (arg == "--level")
 				level = std::atoi(next().c_str());
 			else if (arg == "--pass")
@@ -118,6 +122,7 @@ int main(int argc, char **argv)
 		player.Level = monument;
 		player.SubLevel = level;
 		player.Pass = pass;
+		player.Score = score;
 		for (size_t i = 0; i < 7; ++i)
 			player.Trophies[i] = static_cast<int>(trophies[i]);
 		for (const auto &[p, list] : years) {

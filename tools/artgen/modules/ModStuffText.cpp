@@ -92,32 +92,21 @@ void Slot(Canvas& c, double x, double y, double w, double h, bool dark) {
 }
 
 // "stuff/score": the label on top, a dark slot for the gold numerals the game writes into it.
-// The slot starts where both layouts put the score text (GameScoresTextX/Y relative to the plaque).
+// The slot starts where both layouts put the score text (GameScoresTextX/Y relative to the plaque)
+// and holds the seven digits of the highest score a campaign reaches.
 Canvas ScorePlaque(ArtContext& ctx) {
-    const int w = 124, h = 46;
+    const int w = 130, h = 46;
     Canvas c = Tablet(w, h, ctx.SubSeed("stone"));
     const int textX = std::min(ctx.ValuesFor(Layout::R800x600).Int("GameScoresTextX") - ctx.ValuesFor(Layout::R800x600).Int("GameScoresX"),
                                ctx.ValuesFor(Layout::R1280x720).Int("GameScoresTextX") - ctx.ValuesFor(Layout::R1280x720).Int("GameScoresX"));
-    Slot(c, textX - 6, 19, w - textX - 2, 23, true);
-    // A small gold coin left of the slot.
-    cairo_t* cr = c.Cr();
-    const double cx = (textX - 6) / 2.0 + 1, cy = 30;
-    cairo_arc(cr, cx, cy, 8, 0, 2 * Pi);
-    FillRadial(cr, cx - 2.5, cy - 2.5, 0, 10, {{0.0, Hex(0xFFF6C0)}, {0.5, Hex(0xF0B830)}, {1.0, Hex(0x7A4A08)}});
-    cairo_arc(cr, cx, cy, 5.2, 0, 2 * Pi);
-    cairo_set_line_width(cr, 1);
-    SetSource(cr, Hex(0x6A3A06, 0.8));
-    cairo_stroke(cr);
-    cairo_arc(cr, cx, cy, 8, 0, 2 * Pi);
-    SetSource(cr, Hex(0x3A2004, 0.9));
-    cairo_stroke(cr);
+    Slot(c, textX - 6, 19, w - textX + 4, 23, true);
     LineFit(c, "Score", Engraved(14), w / 2.0, 15, w - 16);
     return c;
 }
 
 // "stuff/level": the label at the left, a light slot for the "level/sublevel" text.
 Canvas LevelPlaque(ArtContext& ctx) {
-    const int w = 124, h = 40;
+    const int w = 130, h = 40;  // as wide as the score plaque above it
     Canvas c = Tablet(w, h, ctx.SubSeed("stone"));
     const int textX = std::min(ctx.ValuesFor(Layout::R800x600).Int("GameLevelTextX") - ctx.ValuesFor(Layout::R800x600).Int("GameLevelX"),
                                ctx.ValuesFor(Layout::R1280x720).Int("GameLevelTextX") - ctx.ValuesFor(Layout::R1280x720).Int("GameLevelX"));
