@@ -52,8 +52,10 @@ std::u16string TGWellcome::GreetingOf(const std::u16string &Name)
 void TGWellcome::AfterRender()
 {
 	TGWidget::AfterRender();
+	// The name goes on the greeting's second line, flush with its first: set in by a few pixels it
+	// read as a line that begins with a blank.
 	const TTextElementLayout layout = ReadTextElementLayout(Config->WelcomeMenuText());
-	GetSharedFont("font04").DrawText(GreetingOf(ProfileOf(Manager.CurrentPlayer()).Name), layout.X + 6, layout.Y + 15);
+	GetSharedFont("font04").DrawText(GreetingOf(ProfileOf(Manager.CurrentPlayer()).Name), layout.X, layout.Y + 15);
 }
 
 // --- TGMainMenuScreen: creation ---

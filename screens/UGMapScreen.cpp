@@ -15,11 +15,14 @@
 #include "screens/UScreenDrawing.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantero {
 
 namespace {
 
+// One glow of the game-complete map's exit, on and off (seconds).
+constexpr double CelebratePulse = 1.2;
 // Key code of Escape.
 constexpr int KeyEscape = 27;
 // The glint of a small trophy lasts 0.45 s, after a pause of 1 to 5 s.
@@ -198,6 +201,11 @@ void TMapScreen::Show(bool FreePlayValue, int TrophyMonumentValue, bool GameComp
 	}
 
 	FindChild("bt_play").SetVisible(!GameComplete);
+	// After the last monument the way on is the congratulations: the exit says so and glows.
+	auto &exit = static_cast<TGButton &>(FindChild("bt_exit"));
+	exit.AddKey(false, 0).SetSprite(GameComplete ? "ui/mapscreen/btcelebrate" : "ui/mapscreen/btexit");
+	exit.Refresh();
+	CelebrateClock = 0;
 	Fader->Start(true, std::nullopt, 0.5, FK_Plain, 0);
 }
 
@@ -298,6 +306,17 @@ void TMapScreen::PlaceSelection(int Monument)
 }
 
 // --- Handlers ---
+
+void TMapScreen::PulseCelebrate()
+{
+	AddFrameTime(CelebrateClock);
+	auto &exit = static_cast<TGButton &>(FindChild("bt_exit"));
+	if (exit.Hovered || exit.Focused || exit.State == BS_Pressed || exit.State == BS_Disabled)
+		return;
+	const uint8_t look = std::fmod(CelebrateClock, CelebratePulse) < CelebratePulse / 2 ? BS_Highlighted : BS_Normal;
+	if (exit.State != look)
+		exit.SetLook(look);
+}
 
 void TMapScreen::OnPlayClick()
 {

@@ -54,6 +54,8 @@ public:
 	// --- Button handlers ---
 	void OnPlayClick();
 	void OnExitClick();
+	// The game-complete map's exit glows on and off while it waits for the player.
+	void PulseCelebrate();
 	void OnPinClick(TGWidget &Sender);
 	void OnLockedPinClick(TGWidget &Sender);
 	void OnPinDblClick(TGWidget &Sender);
@@ -122,6 +124,8 @@ private:
 	bool Leaving = false;
 	// Seconds since the last accepted Play.
 	double PlayDelay = 10000;
+	// Seconds since a game-complete map was shown: the exit's glow follows it.
+	double CelebrateClock = 0;
 	// The monument chosen for free play, and the one whose title and legend show (0: none).
 	int SelectedMonument = 1;
 	int ShownMonument = 0;

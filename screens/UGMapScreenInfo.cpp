@@ -248,6 +248,8 @@ void TMapScreen::AfterRender()
 		DrawTimeline();
 	}
 	DrawTexts();
+	if (GameComplete && !Leaving)
+		PulseCelebrate();
 	AddFrameTime(PlayDelay);
 }
 

@@ -718,6 +718,8 @@ ARTGEN_MODULE(mapscreen) {
     // Words.
     reg.Add("L1033/ui/mapscreen/btplay.4.png", [](ArtContext& ctx) { return uia::ButtonStrip("Play", 120, 40, ctx.SubSeed("b"), 22); });
     reg.Add("L1033/ui/mapscreen/btexit.4.png", [](ArtContext& ctx) { return uia::ButtonStrip("Menu", 120, 40, ctx.SubSeed("b"), 22); });
+    // The exit of the map after the last monument, which leads on to the congratulations.
+    reg.Add("L1033/ui/mapscreen/btcelebrate.4.png", [](ArtContext& ctx) { return uia::ButtonStrip("Celebrate", 120, 40, ctx.SubSeed("b"), 22); });
     reg.Add("L1033/ui/mapscreen/locked.png", [](ArtContext& ctx) { return Sequence(WordSign(ctx, "Locked", Hex(0x8A1A10), 90, 30)); });
     reg.Add("L1033/ui/mapscreen/completed.png", [](ArtContext& ctx) { return Sequence(WordSign(ctx, "Completed", Hex(0x1E5A20), 90, 30)); });
     reg.Add("L1033/ui/mapscreen/constrtime.png", [](ArtContext&) {
