@@ -20,6 +20,11 @@ namespace {
 
 constexpr const char *Unit = "UWorkers";
 constexpr const char *WalkSprite = "characters/workerwalk";
+// Workers leave the site this many seconds apart; their award figures take turns in three lanes,
+// each this many pixels above the last.
+constexpr double AwardStagger = 0.4;
+constexpr int AwardLanes = 3;
+constexpr int AwardLaneHeight = 30;
 
 // How far right of a brick a worker stops to pick it up, by the brick's variant 1 to 4.
 constexpr double BrickDistance[] = {19, 17, 17, 18};
@@ -331,6 +336,8 @@ void TWorker::SendAway(bool AwardPoints, double Delay)
 	LeaveFlag = 2;
 	ExplodeDelay = Delay;
 	Award = AwardPoints;
+	// The site sends its workers away a fixed time apart: the delay tells each one's turn.
+	AwardLane = static_cast<int>(std::floor(std::max(Delay, 0.0) / AwardStagger)) % AwardLanes;
 }
 
 void TWorker::Celebrate()
@@ -374,7 +381,7 @@ void TWorker::ShowWorkerScore(int Points)
 	k.Hidden = false;
 	k.Align = 5;
 	k.X = x;
-	k.Y = y - 30;
+	k.Y = y - 30 - AwardLane * AwardLaneHeight;
 	k.Scale = 0.5;
 	k.Alpha = 255;
 	TKey &grown = AddKey(false, 0.8);

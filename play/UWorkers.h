@@ -110,6 +110,9 @@ private:
 	// The end of the sublevel: seconds to the burst and whether it scores.
 	double ExplodeDelay = 0;
 	bool Award = false;
+	// Which of three heights the award's figure takes: workers sent away one after another show
+	// theirs one above the other, never on top of each other.
+	int AwardLane = 0;
 	// The walking line and the band for wandering, from the level.
 	int InitialY = 0;
 	int MinY = 0;

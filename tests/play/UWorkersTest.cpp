@@ -289,6 +289,26 @@ TEST_F(WorkersTest, CelebrationDanceFollowsTheStateAndTheCarriedBrickAndLoopsFor
 	EXPECT_EQ(gone.GetState(), wsCelebrating);
 }
 
+// Workers standing together and sent away one after another (0.4 s apart, as the end of a
+// sublevel does) show their awards at different heights, not one over the other.
+TEST_F(WorkersTest, AwardsOfWorkersSentAwayInTurnDoNotCoverEachOther)
+{
+	std::vector<TWorker *> crew;
+	std::vector<TAnimation *> all;
+	for (int i = 0; i < 3; ++i) {
+		crew.push_back(&IdleWorker(300));
+		all.push_back(crew.back());
+		crew.back()->SendAway(true, 0.5 + 0.4 * i);
+	}
+	std::vector<double> heights;
+	for (TWorker *w : crew) {
+		ASSERT_TRUE(RunUntil([&] { return w->GetState() == wsExploded; }, all, 5));
+		heights.push_back(w->LastKey().Y);
+	}
+	for (size_t i = 1; i < heights.size(); ++i)
+		EXPECT_GE(std::abs(heights[i] - heights[i - 1]), 25) << "awards " << i - 1 << " and " << i;
+}
+
 TEST_F(WorkersTest, OrderedWalkEndsInArrivedOnOrder)
 {
 	TWorker &w = IdleWorker(0);
