@@ -1,6 +1,6 @@
 #include "game/UScreenFactory.h"
 
-#include "game/UStandInScreen.h"
+#include "tools/botkit/UStandInScreen.h"
 #include "play/UGameScreen.h"
 #include "screens/ControllerEnterName.h"
 #include "screens/UGHelpScreen.h"
@@ -12,26 +12,9 @@
 
 namespace vantero {
 
-TScreenFactory StandInScreenFactory()
-{
-	TScreenFactory f;
-	f.ControllerEnterName = [](IManager &m) { return MakeScreen<IControllerEnterName, TGStandInEnterName>(m); };
-	f.MainMenu = [](IManager &m) { return MakeScreen<IMainMenuScreen, TGStandInMainMenu>(m); };
-	f.Map = [](IManager &m) { return MakeScreen<IMapScreen, TGStandInMap>(m); };
-	f.Help = [](IManager &m) { return MakeScreen<IHelpScreen, TGStandInHelp>(m); };
-	f.Credits = [](IManager &m) { return MakeScreen<ICreditsScreen, TGStandInCredits>(m); };
-	f.HighScores = [](IManager &m) { return MakeScreen<IHighScoresScreen, TGStandInHighScores>(m); };
-	f.Congratulations = [](IManager &m) { return MakeScreen<ICongratulationsScreen, TGStandInCongratulations>(m); };
-	f.GameScreen = [](IManager &m, const TGameStart &start) {
-		return MakeScreen<IGameScreenControl, TGStandInGameScreen>(m, start);
-	};
-	return f;
-}
-
 TScreenFactory DefaultScreenFactory()
 {
-	// Each screen replaces its stand-in here when it is built.
-	TScreenFactory f = StandInScreenFactory();
+	TScreenFactory f;
 	f.ControllerEnterName = [](IManager &m) { return MakeScreen<IControllerEnterName, TControllerEnterName>(m); };
 	f.MainMenu = [](IManager &m) { return MakeScreen<IMainMenuScreen, TGMainMenuScreen>(m); };
 	f.Help = [](IManager &m) { return MakeScreen<IHelpScreen, TGHelpScreen>(m); };

@@ -1,8 +1,8 @@
 #pragma once
 // How the manager makes its screens: one factory per screen, each returning the screen (owned by
 // the manager) together with the operations the manager calls on it besides the widget ones.
-// DefaultScreenFactory names the screens the game uses; a screen not built yet is a stand-in
-// (game/UStandInScreen.h) that shows its name and leads back to the main menu.
+// DefaultScreenFactory names the screens the game uses; tools and tests may swap any of them for
+// a stand-in of their own.
 
 #include <functional>
 #include <memory>
@@ -121,9 +121,7 @@ struct TScreenFactory {
 	std::function<TScreenOf<IGameScreenControl>(IManager &, const TGameStart &)> GameScreen;
 };
 
-// The screens of the game (stand-ins where a screen is not built yet).
+// The screens of the game.
 TScreenFactory DefaultScreenFactory();
-// Every screen a stand-in (tests and tools walk the flow with it).
-TScreenFactory StandInScreenFactory();
 
 } // namespace vantero

@@ -11,7 +11,7 @@
 #include "game/UManager.h"
 #include "game/UPlayerData.h"
 #include "game/UPlayerStore.h"
-#include "game/UStandInScreen.h"
+#include "tools/botkit/UStandInScreen.h"
 #include "render/UD3DDevice.h"
 #include "render/UFontText.h"
 #include "scene/UGWidget.h"

@@ -8,8 +8,8 @@
 #include "config/UConfigPreprocessor.h"
 #include "config/UResolution.h"
 #include "config/UUtils.h"
-#include "play/UBoardBot.h"
-#include "play/UBotSite.h"
+#include "tools/botkit/UBoardBot.h"
+#include "tools/botkit/UBotSite.h"
 #include "render/USpritePool.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "config/UConfig.h"
 #include "config/UResolution.h"
 #include "config/UUtils.h"
-#include "play/UBoardBot.h"
+#include "tools/botkit/UBoardBot.h"
 #include "play/UField.h"
 #include "render/USpritePool.h"
 

@@ -21,7 +21,7 @@
 #include "play/IMechanic.h"
 #include "play/ITimeBar.h"
 #include "play/IWorker.h"
-#include "play/UBotSite.h"
+#include "tools/botkit/UBotSite.h"
 #include "render/UBlankSequence.h"
 #include "render/USpritePool.h"
 #include "text/UTextConvert.h"

@@ -2,7 +2,7 @@
 // shipped data; the idle time of the flow sends workers home and the last one leaving loses the sublevel.
 
 #include "SiteTestKit.h"
-#include "play/UBotSite.h"
+#include "tools/botkit/UBotSite.h"
 
 namespace vantero::sitetest {
 namespace {

@@ -4,8 +4,8 @@
 #include "SiteTestKit.h"
 
 #include "play/UBlockCarrying.h"
-#include "play/UBoardBot.h"
-#include "play/UBusySite.h"
+#include "tools/botkit/UBoardBot.h"
+#include "tools/botkit/UBusySite.h"
 
 namespace vantero::sitetest {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "GameScreenTestKit.h"
 
-#include "play/UScreenBot.h"
+#include "tools/botkit/UScreenBot.h"
 
 namespace vantero::gamescreentest {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "SiteTestKit.h"
 
-#include "play/UBoardBot.h"
+#include "tools/botkit/UBoardBot.h"
 #include "play/ULives.h"
 #include "play/UParticleExplosion.h"
 #include "play/UScoreCounter.h"

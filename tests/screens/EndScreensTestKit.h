@@ -7,6 +7,7 @@
 #include "../game/ManagerTestKit.h"
 
 #include "game/UScreenFactory.h"
+#include "tools/botkit/UStandInScreen.h"
 #include "play/UBoardInput.h"
 #include "screens/UGCongratulationsScreen.h"
 #include "screens/UGCreditsScreen.h"

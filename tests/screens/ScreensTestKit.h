@@ -6,6 +6,7 @@
 #include "../game/ManagerTestKit.h"
 
 #include "game/UScreenFactory.h"
+#include "tools/botkit/UStandInScreen.h"
 #include "play/UBoardInput.h"
 #include "scene/UGButton.h"
 #include "screens/ControllerEnterName.h"

@@ -8,9 +8,9 @@
 #include "config/UResolution.h"
 #include "config/UUtils.h"
 #include "platform/PRenderBackend.h"
-#include "play/UBoardBot.h"
+#include "tools/botkit/UBoardBot.h"
 #include "play/UBrick.h"
-#include "play/UBusySite.h"
+#include "tools/botkit/UBusySite.h"
 #include "render/UD3DDevice.h"
 #include "render/USpritePool.h"
 

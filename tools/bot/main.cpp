@@ -6,9 +6,9 @@
 #include "config/UConfigPreprocessor.h"
 #include "config/UResolution.h"
 #include "config/UUtils.h"
-#include "play/UBoardBot.h"
-#include "play/UBotSite.h"
-#include "play/UScreenBot.h"
+#include "tools/botkit/UBoardBot.h"
+#include "tools/botkit/UBotSite.h"
+#include "tools/botkit/UScreenBot.h"
 #include "render/USpritePool.h"
 
 #include <cstdio>

@@ -18,7 +18,7 @@ BUILD=${BUILD:-$SOURCE/build-fuzz}
 FLAGS="-O1 -g -fsanitize=address,undefined -fno-sanitize-recover=undefined"
 CC=clang CXX=clang++ cmake -S "$SOURCE" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="$FLAGS -fsanitize=fuzzer-no-link" -DCMAKE_C_FLAGS="$FLAGS -fsanitize=fuzzer-no-link" >/dev/null
-cmake --build "$BUILD" --target vantero -j2
+cmake --build "$BUILD" --target vantero vantero_bots -j2
 # What the library links with (keep in step with CMakeLists.txt).
 LIBS="$(pkg-config --cflags --libs sdl2 SDL2_mixer pugixml icu-uc icu-i18n zlib libpng libjpeg vorbisfile libdeflate) -lgif -lGL -lpthread -ldl"
 clang++ -std=c++20 $FLAGS -fsanitize=fuzzer -I"$SOURCE" "$SOURCE/tools/fuzz/fuzz_readers.cpp" \
@@ -26,4 +26,4 @@ clang++ -std=c++20 $FLAGS -fsanitize=fuzzer -I"$SOURCE" "$SOURCE/tools/fuzz/fuzz
 clang++ -std=c++20 $FLAGS -fsanitize=fuzzer -I"$SOURCE" "$SOURCE/tools/fuzz/fuzz_players.cpp" \
   "$BUILD/libvantero.a" $LIBS -o "$BUILD/fuzz_players"
 clang++ -std=c++20 $FLAGS -fsanitize=fuzzer -I"$SOURCE" "$SOURCE/tools/fuzz/fuzz_files.cpp" \
-  "$BUILD/libvantero.a" $LIBS -o "$BUILD/fuzz_files"
+  "$BUILD/tools/botkit/libvantero_bots.a" "$BUILD/libvantero.a" $LIBS -o "$BUILD/fuzz_files"

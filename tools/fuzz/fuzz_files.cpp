@@ -15,7 +15,7 @@
 #include "config/UResolution.h"
 #include "config/UUtils.h"
 #include "platform/PKeyValueStore.h"
-#include "play/UBoardBot.h"
+#include "tools/botkit/UBoardBot.h"
 #include "play/UField.h"
 #include "render/UFont.h"
 #include "render/USpritePool.h"

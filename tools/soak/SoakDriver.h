@@ -6,7 +6,7 @@
 // attempts on purpose so that lives are lost and games end, plays a built monument in free play once
 // per pass, and leaves every completed campaign through the congratulations and the high scores.
 
-#include "play/UBoardBot.h"
+#include "tools/botkit/UBoardBot.h"
 
 #include <chrono>
 #include <cstdint>

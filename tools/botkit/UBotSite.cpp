@@ -1,4 +1,4 @@
-#include "play/UBotSite.h"
+#include "tools/botkit/UBotSite.h"
 
 #include "config/UConfigKeys.h"
 #include "config/UUtils.h"

@@ -1,4 +1,4 @@
-#include "play/UScreenBot.h"
+#include "tools/botkit/UScreenBot.h"
 
 #include "audio/IGSoundEngine.h"
 #include "audio/UBassEngine.h"
@@ -10,7 +10,8 @@
 #include "game/UPlayer.h"
 #include "game/UPlayerStore.h"
 #include "game/UScreenFactory.h"
-#include "play/UBotSite.h"
+#include "tools/botkit/UStandInScreen.h"
+#include "tools/botkit/UBotSite.h"
 #include "play/UField.h"
 #include "play/UGameScreen.h"
 #include "play/UTimeBar.h"

@@ -1,4 +1,4 @@
-#include "game/UStandInScreen.h"
+#include "tools/botkit/UStandInScreen.h"
 
 #include "config/UConfigKeys.h"
 #include "config/UUtils.h"
@@ -357,6 +357,22 @@ void TGStandInGameScreen::KeyPressed(TGMessage &Message)
 		Manager.ShowHelp(true);
 	else
 		Manager.ShowNextTip();
+}
+
+TScreenFactory StandInScreenFactory()
+{
+	TScreenFactory f;
+	f.ControllerEnterName = [](IManager &m) { return MakeScreen<IControllerEnterName, TGStandInEnterName>(m); };
+	f.MainMenu = [](IManager &m) { return MakeScreen<IMainMenuScreen, TGStandInMainMenu>(m); };
+	f.Map = [](IManager &m) { return MakeScreen<IMapScreen, TGStandInMap>(m); };
+	f.Help = [](IManager &m) { return MakeScreen<IHelpScreen, TGStandInHelp>(m); };
+	f.Credits = [](IManager &m) { return MakeScreen<ICreditsScreen, TGStandInCredits>(m); };
+	f.HighScores = [](IManager &m) { return MakeScreen<IHighScoresScreen, TGStandInHighScores>(m); };
+	f.Congratulations = [](IManager &m) { return MakeScreen<ICongratulationsScreen, TGStandInCongratulations>(m); };
+	f.GameScreen = [](IManager &m, const TGameStart &start) {
+		return MakeScreen<IGameScreenControl, TGStandInGameScreen>(m, start);
+	};
+	return f;
 }
 
 } // namespace vantero

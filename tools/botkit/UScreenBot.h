@@ -5,7 +5,7 @@
 // the screen that follows. TScreenBotRig sets up a headless manager for tools (the shipped data,
 // blank pictures, fonts over blank glyphs, no sound, a player store in a temporary folder).
 
-#include "play/UBoardBot.h"
+#include "tools/botkit/UBoardBot.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the screens that are not built yet: each shows its name and a few lines in the
-// debug font and leads back (Escape, the controller's back button) the way the real screen would,
-// so that the whole screen flow can be walked. The main-menu stand-in lists the other screens:
+// Stand-in screens for the headless players and the tests: each shows its name and a few lines in
+// the debug font and leads back (Escape, the controller's back button) the way the real screen
+// would, so that the whole screen flow can be walked without the real screens' pictures. The main-menu stand-in lists the other screens:
 // a digit key, or the arrows and Enter, or a click on a line opens one; Escape asks to leave.
 // It owns the options dialog as the real menu does ("0" or "O"), and "T" shows the next tip.
 
@@ -183,5 +183,8 @@ protected:
 private:
 	TGameStart Start;
 };
+
+// Every screen a stand-in (tests and tools walk the flow with it).
+TScreenFactory StandInScreenFactory();
 
 } // namespace vantero

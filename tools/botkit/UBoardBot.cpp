@@ -1,10 +1,10 @@
-#include "play/UBoardBot.h"
+#include "tools/botkit/UBoardBot.h"
 
 #include "config/UConfig.h"
 #include "config/UConfigKeys.h"
 #include "config/UResolution.h"
 #include "config/UUtils.h"
-#include "play/UBotSite.h"
+#include "tools/botkit/UBotSite.h"
 #include "render/UBlankSequence.h"
 #include "render/USpritePool.h"
 

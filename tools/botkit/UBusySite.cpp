@@ -1,4 +1,4 @@
-#include "play/UBusySite.h"
+#include "tools/botkit/UBusySite.h"
 
 #include "config/UConfig.h"
 #include "config/UResolution.h"
