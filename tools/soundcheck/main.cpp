@@ -157,11 +157,15 @@ void PrintReport(const TCheckReport &report)
 			std::printf("  %s: %s\n", s.Name.c_str(), p.c_str());
 }
 
-void PrintMix(const TMixReport &report)
+void PrintMix(const TMixReport &report, bool gaps = true)
 {
 	std::printf("%.1f s: integrated %s LUFS, loudest 400 ms %s LUFS, true peak %s dBTP, sample peak %s dBFS\n",
 		report.Seconds, Db(report.IntegratedLufs).c_str(), Db(report.MomentaryMaxLufs).c_str(), Db(report.TruePeakDb).c_str(),
 		Db(report.SamplePeakDb).c_str());
+	if (!gaps) {
+		std::printf("clipped samples: %zu\n", report.ClippedSamples);
+		return;
+	}
 	double longest = 0;
 	for (const TGap &gap : report.Gaps)
 		longest = std::max(longest, gap.Milliseconds);
@@ -196,7 +200,8 @@ int Burst(const TCaptureOptions &capture, int copies)
 	const TMixReport report = AnalyseMix(Stretch(recording, burst.PlayBefore, burst.EndFrames), RecordRate);
 	const std::string which = capture.Names.empty() ? "every effect" : Format("%zu sound(s)", capture.Names.size());
 	std::printf("%s started %d times each in one frame:\n", which.c_str(), copies);
-	PrintMix(report);
+	// Effects ending one after another leave true silences between them: no dropouts to count here.
+	PrintMix(report, false);
 	return report.ClippedSamples == 0 ? 0 : 1;
 }
 

@@ -76,10 +76,12 @@ pids+=($recorder)
 pids+=($!)
 
 key() { xdotool key "$1"; sleep "${2:-0.5}"; }
-# The loading screen, the name entry of a first start, the welcome, the menu's Play, the map's
-# Play, the parchment and the first tip (Enter switches tips off).
-sleep 8
-key Return 1.5
+# The window, given the keyboard; the loading screen, the name entry of a first start, the
+# welcome, the menu's Play, the map's Play, the parchment and the first tip (Enter switches tips off).
+window=$(timeout 30 xdotool search --sync --onlyvisible --name 'Vantero' | head -1)
+xdotool windowfocus "$window" || true
+sleep "${VV_LOADING_SECONDS:-15}"
+key Return 2
 for letter in r e c; do key "$letter" 0.2; done
 key Return 1
 key Return 1.5
@@ -87,6 +89,7 @@ key Return 3
 key Return 3
 key Return 2
 key Return 1.5
+import -display ":$display" -window root "$out/level.png" 2>/dev/null || true
 pactl list sink-inputs | grep -E 'Latency|Buffer' >"$out/latency.txt" || true
 
 loads=()
@@ -97,7 +100,7 @@ done
 pids+=("${loads[@]}")
 
 # Random neighbouring swaps on the board (its cells at 1280x720: 10 x 10 from (x0, y0), cell px).
-x0=${VV_BOARD_X:-420} y0=${VV_BOARD_Y:-110} cell=${VV_BOARD_CELL:-50}
+x0=${VV_BOARD_X:-650} y0=${VV_BOARD_Y:-25} cell=${VV_BOARD_CELL:-60}
 end=$((SECONDS + seconds))
 while [ $SECONDS -lt $end ]; do
 	r=$((RANDOM % 9)) c=$((RANDOM % 9))
