@@ -28,8 +28,8 @@ thread_local int LastError = meOk;
 // driver converts the limited result to whatever the device takes.
 constexpr int OutputRate = 44100;
 constexpr int OutputChannels = 2;
-// Frames per mixer buffer: the largest size at which the output did not drop out under a load of
-// five on two cores, and still within 60 ms from a click to its sound. Developers may try other
+// Frames per mixer buffer: the largest size measured that keeps a click within 60 ms of its sound
+// (2048 frames dropped out less under heavy load but took up to 95 ms). Developers may try other
 // sizes with VANTERO_AUDIO_FRAMES.
 constexpr int BufferFrames = 1024;
 // The limiter: nothing leaves the mix above -1 dBFS; 1.5 ms of look-ahead, 100 ms of release.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace vantero::audiogen {
@@ -31,13 +32,23 @@ struct TSynthDeleter {
 // How far into a loop its file may start.
 constexpr double StartSearchSeconds = 0.03;
 
-// The frame within the first frames where both channels are nearest to silence.
+float Mean(const std::vector<float> &samples)
+{
+	double sum = 0;
+	for (const float s : samples)
+		sum += s;
+	return samples.empty() ? 0.0f : static_cast<float>(sum / static_cast<double>(samples.size()));
+}
+
+// The frame within the first frames where both channels are nearest to silence once their DC
+// offset is gone (the mastering takes it off).
 size_t QuietestStart(const std::vector<float> &left, const std::vector<float> &right, size_t frames)
 {
+	const float leftDc = Mean(left), rightDc = Mean(right);
 	size_t best = 0;
-	float quietest = std::abs(left.empty() ? 0.0f : left[0]) + std::abs(right.empty() ? 0.0f : right[0]);
-	for (size_t i = 1; i < frames; ++i) {
-		const float level = std::abs(left[i]) + std::abs(right[i]);
+	float quietest = std::numeric_limits<float>::max();
+	for (size_t i = 0; i < frames; ++i) {
+		const float level = std::abs(left[i] - leftDc) + std::abs(right[i] - rightDc);
 		if (level < quietest) {
 			quietest = level;
 			best = i;
