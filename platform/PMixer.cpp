@@ -28,10 +28,15 @@ thread_local int LastError = meOk;
 // driver converts the limited result to whatever the device takes.
 constexpr int OutputRate = 44100;
 constexpr int OutputChannels = 2;
-// Frames per mixer buffer: the largest size measured that keeps a click within 60 ms of its sound
-// (2048 frames dropped out less under heavy load but took up to 95 ms). Developers may try other
-// sizes with VANTERO_AUDIO_FRAMES.
-constexpr int BufferFrames = 1024;
+// Frames per mixer buffer, and what PulseAudio is asked to hold ahead of the device. SDL asks
+// PulseAudio for one buffer only, so that any stall of a buffer's length runs it dry: under a load
+// of five on two cores, 1024 frames alone dropped out 31 to 82 times in 80 s, 2048 frames 4 to 25
+// times (and a click took up to 95 ms to sound). 512 frames with 35 ms held ahead dropped out 4 to
+// 8 times, and a click sounds within 10 ms (the tick) + 11.6 ms (the next buffer) + 23 ms (held
+// ahead) + the device's own few ms: under 60 ms. Developers may try other buffer sizes with
+// VANTERO_AUDIO_FRAMES; PULSE_LATENCY_MSEC set in the environment is left as it is.
+constexpr int BufferFrames = 512;
+constexpr const char *PulseLatencyMs = "35";
 // The limiter: nothing leaves the mix above -1 dBFS; 1.5 ms of look-ahead, 100 ms of release.
 constexpr float LimiterCeiling = 0.891f;
 constexpr size_t LimiterLookahead = 64;
@@ -44,11 +49,13 @@ constexpr double MaxGroupGain = 2.0;
 // One playback channel as this layer tracks it. The mixer's thread reads only the atomics, through
 // the channel's de-click effect; the rest belongs to the game's threads, under ChannelLock.
 struct TChannelState {
+	// Shared with the mixer's thread.
+	std::atomic<bool> Sounding{false}; // the mixer has mixed it at least once
 	std::atomic<bool> Stopping{false}; // ramping out to its stop: no longer playing for the game
 	std::atomic<int> RampLeft{0};      // frames of the ramp still to go
 	std::atomic<bool> Expiring{false}; // the ramp is done and the channel asked to end
+	// The game's side.
 	double Volume = 100;               // the volume the engine gave (0..100)
-	std::atomic<bool> Sounding{false}; // the mixer has mixed it at least once
 	double Trim = 1;                   // share of the channel in its group of identical starts
 };
 
@@ -142,6 +149,8 @@ bool StartAudioDriver(bool dummy)
 			previous = hint;
 		SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
 	}
+	if (!dummy)
+		SDL_setenv("PULSE_LATENCY_MSEC", PulseLatencyMs, 0);
 	const int result = SDL_InitSubSystem(SDL_INIT_AUDIO);
 	if (dummy) {
 		if (previous)
