@@ -29,11 +29,12 @@ thread_local int LastError = meOk;
 constexpr int OutputRate = 44100;
 constexpr int OutputChannels = 2;
 // Frames per mixer buffer, and what PulseAudio is asked to hold ahead of the device. SDL asks
-// PulseAudio for one buffer only, so that any stall of a buffer's length runs it dry: under a load
-// of five on two cores, 1024 frames alone dropped out 31 to 82 times in 80 s, 2048 frames 4 to 25
-// times (and a click took up to 95 ms to sound). 512 frames with 35 ms held ahead dropped out 4 to
-// 8 times, and a click sounds within 10 ms (the tick) + 11.6 ms (the next buffer) + 23 ms (held
-// ahead) + the device's own few ms: under 60 ms. Developers may try other buffer sizes with
+// PulseAudio for one buffer only, so that any stall of a buffer's length runs it dry. Recordings of
+// 75-90 s under a load of five busy loops on a shared two-core machine: 1024 frames alone dropped
+// out 31 to 82 times (median 35), 2048 frames 4 to 25 times (and a click took up to 95 ms to
+// sound), 512 frames with 35 ms held ahead 4 to 37 times (median 8): fewer, not none. A click
+// sounds within 10 ms (the tick) + 11.6 ms (the next buffer) + about 26 ms (held ahead) + the
+// device's own few ms: under 60 ms. Developers may try other buffer sizes with
 // VANTERO_AUDIO_FRAMES; PULSE_LATENCY_MSEC set in the environment is left as it is.
 constexpr int BufferFrames = 512;
 constexpr const char *PulseLatencyMs = "35";
