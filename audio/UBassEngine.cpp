@@ -267,7 +267,7 @@ int TGBassEngine::FreeChannel()
 {
 	const int channels = platform::MixerChannelCount();
 	for (int channel = 0; channel < channels; ++channel)
-		if (!platform::MixerIsPlaying(channel))
+		if (platform::MixerIsIdle(channel))
 			return channel;
 	Slider.AllocateChannels(channels + ChannelGrowth);
 	return platform::MixerChannelCount() > channels ? channels : -1;

@@ -1,5 +1,7 @@
 #include "platform/PMixer.h"
 
+#include "platform/PMixLimiter.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <vorbis/vorbisfile.h>
@@ -7,17 +9,126 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace vantero::platform {
 
 namespace {
 
 thread_local int LastError = meOk;
+
+// The mix runs in float, so that the sum of the channels is not clipped before the limiter; the
+// driver converts the limited result to whatever the device takes.
+constexpr int OutputRate = 44100;
+constexpr int OutputChannels = 2;
+// Frames per mixer buffer, and what PulseAudio is asked to hold ahead of the device. SDL asks
+// PulseAudio for one buffer only, so that any stall of a buffer's length runs it dry. Recordings of
+// 75-90 s under a load of five busy loops on a shared two-core machine: 1024 frames alone dropped
+// out 31 to 82 times (median 35), 2048 frames 4 to 25 times (and a click took up to 95 ms to
+// sound), 512 frames with 35 ms held ahead 4 to 37 times (median 8): fewer, not none. A click
+// sounds within 10 ms (the tick) + 11.6 ms (the next buffer) + about 26 ms (held ahead) + the
+// device's own few ms: under 60 ms. Developers may try other buffer sizes with
+// VANTERO_AUDIO_FRAMES; PULSE_LATENCY_MSEC set in the environment is left as it is.
+constexpr int BufferFrames = 512;
+constexpr const char *PulseLatencyMs = "35";
+// The limiter: nothing leaves the mix above -1 dBFS; 1.5 ms of look-ahead, 100 ms of release.
+constexpr float LimiterCeiling = 0.891f;
+constexpr size_t LimiterLookahead = 64;
+constexpr size_t LimiterRelease = 4410;
+// A channel stopped at once still ends on this ramp (5 ms) rather than mid-waveform.
+constexpr int DeclickFrames = 220;
+// Copies of one sample started before the next mixed block sound as one at this gain at most (+6 dB).
+constexpr double MaxGroupGain = 2.0;
+
+// One playback channel as this layer tracks it. The mixer's thread reads only the atomics, through
+// the channel's de-click effect; the rest belongs to the game's threads, under ChannelLock.
+struct TChannelState {
+	// Shared with the mixer's thread.
+	std::atomic<bool> Sounding{false}; // the mixer has mixed it at least once
+	std::atomic<bool> Stopping{false}; // ramping out to its stop: no longer playing for the game
+	std::atomic<int> RampLeft{0};      // frames of the ramp still to go
+	std::atomic<bool> Expiring{false}; // the ramp is done and the channel asked to end
+	// The game's side.
+	double Volume = 100;               // the volume the engine gave (0..100)
+	double Trim = 1;                   // share of the channel in its group of identical starts
+};
+
+// The channel table. Effects keep pointers to its entries past the program's statics, and a deque
+// never moves what it holds: it is built in place once and never destroyed, like the stream table.
+std::mutex ChannelLock;
+std::deque<TChannelState> &ChannelStates()
+{
+	using TTable = std::deque<TChannelState>;
+	alignas(TTable) static unsigned char storage[sizeof(TTable)];
+	static TTable *const states = std::construct_at(reinterpret_cast<TTable *>(storage));
+	return *states;
+}
+
+// Whether the open device mixes in float (the ramps and the limiter work on float only).
+std::atomic<bool> FloatMix{false};
+
+TChannelState &ChannelState(int channel)
+{
+	std::deque<TChannelState> &states = ChannelStates();
+	while (states.size() <= static_cast<size_t>(channel))
+		states.emplace_back();
+	return states[static_cast<size_t>(channel)];
+}
+
+// Applies the engine's volume and the group's trim to the channel; under ChannelLock.
+void ApplyVolume(int channel, const TChannelState &state)
+{
+	const double level = std::clamp(state.Volume * state.Trim, 0.0, 100.0);
+	Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME / 100.0)));
+}
+
+// The mixer's effect on every channel: it marks the channel as sounding; once the channel is stopped,
+// a linear ramp to silence, silence after it, and the channel asked to end.
+void DeclickEffect(int channel, void *stream, int size, void *data)
+{
+	auto &state = *static_cast<TChannelState *>(data);
+	state.Sounding.store(true, std::memory_order_release);
+	if (!state.Stopping.load(std::memory_order_acquire))
+		return;
+	auto *samples = static_cast<float *>(stream);
+	const size_t frames = static_cast<size_t>(size) / (sizeof(float) * OutputChannels);
+	int left = state.RampLeft.load(std::memory_order_relaxed);
+	for (size_t f = 0; f < frames; ++f) {
+		const float gain = left > 0 ? static_cast<float>(left) / DeclickFrames : 0.0f;
+		samples[f * OutputChannels] *= gain;
+		samples[f * OutputChannels + 1] *= gain;
+		if (left > 0)
+			--left;
+	}
+	state.RampLeft.store(left, std::memory_order_relaxed);
+	if (left == 0 && !state.Expiring.exchange(true))
+		Mix_ExpireChannel(channel, 1);
+}
+
+// After each mixed block: the limiter.
+void PostMix(void *limiter, Uint8 *stream, int size)
+{
+	if (limiter && FloatMix.load(std::memory_order_relaxed))
+		static_cast<TMixLimiter *>(limiter)->Process(reinterpret_cast<float *>(stream),
+			static_cast<size_t>(size) / (sizeof(float) * OutputChannels));
+}
+
+int ChosenBufferFrames()
+{
+	if (const char *text = std::getenv("VANTERO_AUDIO_FRAMES")) {
+		const int frames = std::atoi(text);
+		if (frames >= 256 && frames <= 16384)
+			return frames;
+	}
+	return BufferFrames;
+}
 
 bool Fail(int code)
 {
@@ -39,6 +150,8 @@ bool StartAudioDriver(bool dummy)
 			previous = hint;
 		SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
 	}
+	if (!dummy)
+		SDL_setenv("PULSE_LATENCY_MSEC", PulseLatencyMs, 0);
 	const int result = SDL_InitSubSystem(SDL_INIT_AUDIO);
 	if (dummy) {
 		if (previous)
@@ -267,18 +380,30 @@ std::unique_ptr<TMixerDevice> TMixerDevice::Open(bool noSound)
 {
 	if (!StartAudioDriver(noSound))
 		return nullptr;
-	if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+	// Format changes are not allowed: the mix stays in float and SDL converts for the device.
+	if (Mix_OpenAudioDevice(OutputRate, AUDIO_F32SYS, OutputChannels, ChosenBufferFrames(), nullptr,
+			SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
 		SDL_QuitSubSystem(SDL_INIT_AUDIO);
 		Fail(meDevice);
 		return nullptr;
 	}
 	Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+	int rate = 0, channels = 0;
+	Uint16 format = 0;
+	Mix_QuerySpec(&rate, &format, &channels);
+	FloatMix = format == AUDIO_F32SYS && channels == OutputChannels;
+	auto device = std::make_unique<TMixerDevice>(TOpened{});
+	device->Limiter = std::make_unique<TMixLimiter>(OutputChannels, LimiterCeiling, LimiterLookahead, LimiterRelease);
+	Mix_SetPostMix(PostMix, device->Limiter.get());
 	LastError = meOk;
-	return std::make_unique<TMixerDevice>(TOpened{});
+	return device;
 }
+
+TMixerDevice::TMixerDevice(TOpened) {}
 
 TMixerDevice::~TMixerDevice()
 {
+	Mix_SetPostMix(nullptr, nullptr);
 	Mix_CloseAudio();
 	SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -314,18 +439,71 @@ int MixerChannelCount()
 
 void MixerAllocateChannels(int count)
 {
+	const std::lock_guard<std::mutex> guard(ChannelLock);
 	if (count > Mix_AllocateChannels(-1))
 		Mix_AllocateChannels(count);
+	if (count > 0)
+		ChannelState(count - 1);
 }
 
 bool MixerIsPlaying(int channel)
 {
-	return ValidChannel(channel) && Mix_Playing(channel) != 0;
+	if (!ValidChannel(channel) || Mix_Playing(channel) == 0)
+		return false;
+	const std::lock_guard<std::mutex> guard(ChannelLock);
+	return !ChannelState(channel).Stopping.load();
 }
+
+bool MixerIsIdle(int channel)
+{
+	return ValidChannel(channel) && Mix_Playing(channel) == 0;
+}
+
+double MixerGroupTrim(int copies)
+{
+	return copies <= 1 ? 1.0 : std::min(std::sqrt(static_cast<double>(copies)), MaxGroupGain) / copies;
+}
+
 
 const Mix_Chunk *MixerChannelSample(int channel)
 {
 	return ValidChannel(channel) ? Mix_GetChunk(channel) : nullptr;
+}
+
+// The channel's de-click effect, in place before it starts; its state ready for a new instance.
+bool PrepareChannel(int channel)
+{
+	const std::lock_guard<std::mutex> guard(ChannelLock);
+	TChannelState &state = ChannelState(channel);
+	state.Stopping = false;
+	state.Expiring = false;
+	state.RampLeft = DeclickFrames;
+	state.Trim = 1;
+	state.Sounding = false;
+	ApplyVolume(channel, state);
+	return !FloatMix || Mix_RegisterEffect(channel, DeclickEffect, nullptr, &state);
+}
+
+// Identical copies of the sample that the mixer has not begun yet will begin on the same sample:
+// they share one level. (A copy already sounding is out of step with them and adds no more than noise.)
+void TrimGroup(const Mix_Chunk *sample)
+{
+	const std::lock_guard<std::mutex> guard(ChannelLock);
+	std::vector<int> group;
+	const int channels = Mix_AllocateChannels(-1);
+	for (int other = 0; other < channels; ++other) {
+		if (!Mix_Playing(other) || Mix_GetChunk(other) != sample)
+			continue;
+		const TChannelState &state = ChannelState(other);
+		if (!state.Stopping && !state.Sounding)
+			group.push_back(other);
+	}
+	const double trim = MixerGroupTrim(static_cast<int>(group.size()));
+	for (const int member : group) {
+		TChannelState &state = ChannelState(member);
+		state.Trim = trim;
+		ApplyVolume(member, state);
+	}
 }
 
 bool MixerPlay(int channel, Mix_Chunk *sample, bool loop)
@@ -344,18 +522,21 @@ bool MixerPlay(int channel, Mix_Chunk *sample, bool loop)
 		std::unique_ptr<TMixerStreamDecoder> decoder = TMixerStreamDecoder::Open(*file, rate, format, channels);
 		if (!decoder)
 			return Fail(meFileFormat);
-		// The effect is in place before the channel starts, so the first mixed block is already the track.
+		// The effects are in place before the channel starts, so the first mixed block is already the track.
 		if (!Mix_RegisterEffect(channel, StreamEffect, StreamDone, decoder.get()))
 			return Fail(meStart);
 		decoder.release();
-		if (Mix_PlayChannel(channel, sample, -1) != channel) {
+		if (!PrepareChannel(channel) || Mix_PlayChannel(channel, sample, -1) != channel) {
 			Mix_UnregisterAllEffects(channel);
 			return Fail(meStart);
 		}
 		return true;
 	}
-	if (Mix_PlayChannel(channel, sample, loop ? -1 : 0) != channel)
+	if (!PrepareChannel(channel) || Mix_PlayChannel(channel, sample, loop ? -1 : 0) != channel) {
+		Mix_UnregisterAllEffects(channel);
 		return Fail(meStart);
+	}
+	TrimGroup(sample);
 	return true;
 }
 
@@ -363,14 +544,22 @@ void MixerSetVolume(int channel, double volume)
 {
 	if (!ValidChannel(channel))
 		return;
-	const double clamped = std::clamp(volume, 0.0, 100.0);
-	Mix_Volume(channel, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME / 100.0)));
+	const std::lock_guard<std::mutex> guard(ChannelLock);
+	TChannelState &state = ChannelState(channel);
+	state.Volume = std::clamp(volume, 0.0, 100.0);
+	ApplyVolume(channel, state);
 }
 
 void MixerHalt(int channel)
 {
-	if (ValidChannel(channel))
+	if (!ValidChannel(channel) || !Mix_Playing(channel))
+		return;
+	if (!FloatMix) {
 		Mix_HaltChannel(channel);
+		return;
+	}
+	const std::lock_guard<std::mutex> guard(ChannelLock);
+	ChannelState(channel).Stopping.store(true, std::memory_order_release);
 }
 
 } // namespace vantero::platform

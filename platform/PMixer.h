@@ -2,6 +2,8 @@
 // The thin audio layer under the sound engine: the output device, samples decoded into
 // memory, and a pool of playback channels addressed by index. Volumes are on the game's
 // scale 0..100. The only place (with the rest of platform/) that includes SDL_mixer.
+// The mix itself is made in float and passes a limiter, so no pile-up of sounds clips; a channel
+// stopped at once ends on a short ramp; identical sounds started together sound as one group.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,8 @@
 struct Mix_Chunk;
 
 namespace vantero::platform {
+
+class TMixLimiter;
 
 // Error codes of the audio layer, reported by MixerLastError (per thread).
 enum TMixerError : int {
@@ -44,7 +48,9 @@ using TMixerSampleHandle = Mix_Chunk *;
 class TMixerDevice {
 public:
 	// Opens the default output at 44100 Hz stereo, or the silent dummy driver when noSound is set;
-	// nullptr on failure (MixerLastError tells why).
+	// nullptr on failure (MixerLastError tells why). The buffer holds 512 frames unless the
+	// environment's VANTERO_AUDIO_FRAMES (256..16384) asks for another size, for measuring; a
+	// PulseAudio output is asked to hold 35 ms ahead unless PULSE_LATENCY_MSEC says otherwise.
 	static std::unique_ptr<TMixerDevice> Open(bool noSound);
 	~TMixerDevice();
 	TMixerDevice(const TMixerDevice &) = delete;
@@ -55,9 +61,11 @@ public:
 
 private:
 	struct TOpened {};
+	// The limiter on the final mix, fed by the mixer's thread while the device is open.
+	std::unique_ptr<TMixLimiter> Limiter;
 
 public:
-	explicit TMixerDevice(TOpened) {}
+	explicit TMixerDevice(TOpened);
 };
 
 // Decodes the whole file into memory in the device's format; empty on failure (meFileOpen, meFileFormat).
@@ -104,15 +112,21 @@ private:
 int MixerChannelCount();
 // Grows the channel pool to at least count channels (never shrinks).
 void MixerAllocateChannels(int count);
-// Whether the channel is playing.
+// Whether the channel is playing (a channel ramping out after MixerHalt no longer is).
 bool MixerIsPlaying(int channel);
+// Whether the channel is free for a new sound: not playing and not ramping out either.
+bool MixerIsIdle(int channel);
+// The share of the level each of copies identical sounds started before the mixer's next block
+// gets, so that the group sounds like one copy turned up by the square root of their number, at
+// most 6 dB (started together they would add up sample for sample: 18 dB for eight).
+double MixerGroupTrim(int copies);
 // The sample last started on the channel (nullptr when none).
 const Mix_Chunk *MixerChannelSample(int channel);
 // Starts the sample on the channel, looping forever when loop is set; false on failure (meStart).
 bool MixerPlay(int channel, Mix_Chunk *sample, bool loop);
 // Sets the channel's volume (0..100, clamped).
 void MixerSetVolume(int channel, double volume);
-// Stops the channel at once.
+// Stops the channel at once for the game; what it plays ends on a ramp of 5 ms, not mid-waveform.
 void MixerHalt(int channel);
 
 } // namespace vantero::platform

@@ -63,6 +63,11 @@ const char *const Catalogue = R"(
 <Sound Src="fx/gone.wav"/>
 <Sound Src="tracks/loop.wav" IsMusic="1"/>
 <Sound Src="tracks/seam.wav" IsMusic="1"/>
+<Sound Src="fx/loud 1.wav" Polyphony="8"/>
+<Sound Src="fx/loud 2.wav" Polyphony="8"/>
+<Sound Src="fx/loud 3.wav" Polyphony="8"/>
+<Sound Src="fx/blips.wav" Vol="0,8" Polyphony="8"/>
+<Sound Src="tracks/tone.wav" IsMusic="1"/>
 )";
 
 class EngineRecordingTest : public ::testing::Test {
@@ -82,10 +87,14 @@ protected:
 		const auto flat = [](size_t) { return 1.0; };
 		WriteWav(Root / "audio/tracks/loop.wav", Tone(11000, 441, 0.6, flat));
 		WriteWav(Root / "audio/tracks/seam.wav", Tone(11025, 441, 0.6, flat));
+		for (const int n : {1, 2, 3})
+			WriteWav(Root / ("audio/fx/loud " + std::to_string(n) + ".wav"), Tone(8820, 300.0 * n, 0.95, fade));
+		WriteWav(Root / "audio/fx/blips.wav", Tone(4410, 1000, 0.5, fade));
+		WriteWav(Root / "audio/tracks/tone.wav", Tone(11000, 441, 0.95, flat));
 	}
 	void TearDown() override { fs::remove_all(Root); }
 
-	TCheckReport Check(const std::vector<std::string> &names)
+	TCaptureOptions Options(const std::vector<std::string> &names) const
 	{
 		TCaptureOptions options;
 		options.GameDir = Root.string();
@@ -93,8 +102,38 @@ protected:
 		options.Names = names;
 		options.RawPath = (Root / "output.raw").string();
 		options.MusicPastLoopSeconds = 0.5;
+		return options;
+	}
+
+	TCheckReport Check(const std::vector<std::string> &names)
+	{
+		const TCaptureOptions options = Options(names);
 		const TCapture capture = CaptureSounds(options);
 		return CheckCapture(ReadRecording(options.RawPath), capture);
+	}
+
+	// The largest sample magnitude recorded after a burst of the names, copies times each. The
+	// driver writes in real time, so that the burst falls between two of its blocks.
+	int BurstPeak(const std::vector<std::string> &names, int copies)
+	{
+		TCaptureOptions options = Options(names);
+		options.RealTime = true;
+		const TBurst burst = CaptureBurst(options, copies);
+		const TRecording recording = ReadRecording(options.RawPath);
+		int peak = 0;
+		for (size_t i = burst.PlayBefore * RecordChannels; i < recording.Samples.size(); ++i)
+			peak = std::max(peak, std::abs(static_cast<int>(recording.Samples[i])));
+		return peak;
+	}
+
+	// The largest step between neighbouring samples of one channel in recorded frames [from, to).
+	static int LargestStep(const TRecording &recording, size_t from, size_t to)
+	{
+		int step = 0;
+		for (size_t f = std::max<size_t>(from, 1); f < std::min(to, recording.Frames()); ++f)
+			for (int c = 0; c < RecordChannels; ++c)
+				step = std::max(step, std::abs(recording.At(f, c) - recording.At(f - 1, c)));
+		return step;
 	}
 
 	static std::string Problems(const TSoundCheck &check)
@@ -165,6 +204,52 @@ TEST_F(EngineRecordingTest, SilenceMissingFilesAndAClickingLoopFailTheCheck)
 	EXPECT_EQ(seam.PeriodFrames, 11025u);
 	EXPECT_TRUE(seam.PlayingPastLoop);
 	EXPECT_GT(seam.SeamStep, 10 * seam.NeighbourStep);
+}
+
+// The mix never reaches full scale: not when one sound starts eight times in one frame, nor when
+// every sound does. Three near-full-scale tones at the effect volume are 0.5 of full scale each.
+TEST_F(EngineRecordingTest, NoPileUpOfSoundsStartedInOneFrameReachesFullScale)
+{
+	const int ceiling = static_cast<int>(32768 * 0.892);
+	struct Case {
+		std::vector<std::string> Names;
+		int Copies;
+	};
+	const Case cases[] = {
+		{{"fx/loud 1"}, 8},
+		{{"fx/loud 1", "fx/loud 2", "fx/loud 3", "fx/blip", "fx/blips"}, 8},
+		{{}, 1}, // every effect of the catalogue once
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.Names.size());
+		const int peak = BurstPeak(c.Names, c.Copies);
+		EXPECT_GT(peak, 10000);
+		EXPECT_LE(peak, ceiling);
+	}
+}
+
+// Copies started in one frame sound as one copy turned up by the square root of their number, at
+// most 6 dB: eight blips (7168 alone) peak at twice one, far from eight times. (The mixer's volume
+// has 128 steps; a burst that a mixer block happens to split is tried once more.)
+TEST_F(EngineRecordingTest, IdenticalSoundsStartedTogetherPlayAsOneGroup)
+{
+	const auto quieter = [this](int copies) { return std::min(BurstPeak({"fx/blips"}, copies), BurstPeak({"fx/blips"}, copies)); };
+	EXPECT_NEAR(quieter(1), 7168, 40);
+	EXPECT_NEAR(quieter(2), 7168 * std::sqrt(2.0), 7168 * 0.02);
+	EXPECT_NEAR(quieter(8), 2 * 7168, 7168 * 0.02);
+}
+
+// A loud tone stopped at once, mid-waveform, ends on a ramp: no step in the output is much larger
+// than the steps of the tone itself.
+TEST_F(EngineRecordingTest, AStopWithoutFadeEndsWithoutAClick)
+{
+	const TCaptureOptions options = Options({"tracks/tone"});
+	const TCapture capture = CaptureSounds(options);
+	const TRecording recording = ReadRecording(options.RawPath);
+	const TCapturedSound &tone = capture.Sounds.at(0);
+	const int playing = LargestStep(recording, tone.PlayAfter + 5000, tone.StopBefore);
+	EXPECT_GT(playing, 500);
+	EXPECT_LE(LargestStep(recording, tone.StopBefore, capture.EndFrames), playing + playing / 5);
 }
 
 } // namespace

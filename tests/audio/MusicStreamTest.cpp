@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vantero;
@@ -167,6 +169,13 @@ protected:
 		Clock = Clock + ms;
 		Engine->UpdateSlides();
 	}
+	// Whether the live stream decoders come down to count within a second of real time.
+	static bool DecodersComeDownTo(int count)
+	{
+		for (int i = 0; i < 200 && platform::MixerStreamInstances() != count; ++i)
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		return platform::MixerStreamInstances() == count;
+	}
 
 	TempFolder Folder;
 	fs::path Previous;
@@ -178,10 +187,10 @@ protected:
 
 TEST_F(MusicEngineTest, OnlyTheTracksThatPlayOrCrossFadeHoldADecoder)
 {
-	// Loaded: the effect is decoded (0.1 s of 16-bit stereo), the tracks are not.
+	// Loaded: the effect is decoded (0.1 s of float stereo, the mixer's format), the tracks are not.
 	EXPECT_TRUE(platform::MixerIsStream(Engine->GetSound("tracks/menu").Sample));
 	EXPECT_FALSE(platform::MixerIsStream(Engine->GetSound("fx/pop").Sample));
-	EXPECT_LT(platform::MixerSampleBytes(), 4410u * 4 + 4096);
+	EXPECT_LT(platform::MixerSampleBytes(), 4410u * 8 + 4096);
 	EXPECT_EQ(platform::MixerStreamInstances(), 0);
 
 	// The screens' way: start the menu music once; an effect beside it changes nothing.
@@ -192,7 +201,8 @@ TEST_F(MusicEngineTest, OnlyTheTracksThatPlayOrCrossFadeHoldADecoder)
 	EXPECT_EQ(platform::MixerStreamInstances(), 1);
 	EXPECT_EQ(Engine->InstanceVolumes("tracks/menu"), std::vector<double>{45});
 
-	// Cross-fade to the level music: both play until the fade-out ends, then the menu's decoder goes.
+	// Cross-fade to the level music: both play until the fade-out ends, then the menu's decoder goes
+	// (once the mixer has played the last few milliseconds' ramp of a stopped channel).
 	Engine->StopSound("tracks/menu", 1.0);
 	Engine->PlaySound("tracks/level01", -1);
 	EXPECT_EQ(platform::MixerStreamInstances(), 2);
@@ -203,7 +213,7 @@ TEST_F(MusicEngineTest, OnlyTheTracksThatPlayOrCrossFadeHoldADecoder)
 	AdvanceClock(500);
 	EXPECT_FALSE(Engine->IsSoundPlaying("tracks/menu"));
 	EXPECT_TRUE(Engine->IsSoundPlaying("tracks/level01"));
-	EXPECT_EQ(platform::MixerStreamInstances(), 1);
+	EXPECT_TRUE(DecodersComeDownTo(1));
 
 	// A fade to silence keeps the track (and its decoder); a fade back in needs nothing new.
 	Engine->FadeSound("tracks/level01", false, 0.2);
@@ -215,7 +225,7 @@ TEST_F(MusicEngineTest, OnlyTheTracksThatPlayOrCrossFadeHoldADecoder)
 	Engine->StopAllSounds(false);
 	EXPECT_EQ(platform::MixerStreamInstances(), 1);
 	Engine->StopAllSounds(true);
-	EXPECT_EQ(platform::MixerStreamInstances(), 0);
+	EXPECT_TRUE(DecodersComeDownTo(0));
 	Engine->PlaySound("tracks/menu", -1);
 	EXPECT_TRUE(Engine->IsSoundPlaying("tracks/menu"));
 	EXPECT_EQ(platform::MixerStreamInstances(), 1);

@@ -3,6 +3,7 @@
 // recipe is an error, so the catalogue and the generator cannot drift apart.
 
 #include "tools/audiogen/Dsp.h"
+#include "tools/audiogen/Mastering.h"
 
 #include <string>
 #include <string_view>
@@ -19,7 +20,8 @@ struct TRecipeContext {
 
 struct TRecipe {
 	const char *Name;   // catalogue name ("fx/gem select", "tracks/menu")
-	TSoundKind Kind;    // loudness class and encoder quality
+	TSoundKind Kind;    // encoder quality, and music before effects in the work order
+	TSoundRole Role;    // the loudness it is given in the mix
 	TAudio (*Make)(const TRecipeContext &context);
 };
 

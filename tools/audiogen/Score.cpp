@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace vantero::audiogen {
@@ -27,6 +28,34 @@ struct TSettingsDeleter {
 struct TSynthDeleter {
 	void operator()(fluid_synth_t *synth) const { delete_fluid_synth(synth); }
 };
+
+// How far into a loop its file may start.
+constexpr double StartSearchSeconds = 0.03;
+
+float Mean(const std::vector<float> &samples)
+{
+	double sum = 0;
+	for (const float s : samples)
+		sum += s;
+	return samples.empty() ? 0.0f : static_cast<float>(sum / static_cast<double>(samples.size()));
+}
+
+// The frame within the first frames where both channels are nearest to silence once their DC
+// offset is gone (the mastering takes it off).
+size_t QuietestStart(const std::vector<float> &left, const std::vector<float> &right, size_t frames)
+{
+	const float leftDc = Mean(left), rightDc = Mean(right);
+	size_t best = 0;
+	float quietest = std::numeric_limits<float>::max();
+	for (size_t i = 0; i < frames; ++i) {
+		const float level = std::abs(left[i] - leftDc) + std::abs(right[i] - rightDc);
+		if (level < quietest) {
+			quietest = level;
+			best = i;
+		}
+	}
+	return best;
+}
 
 } // namespace
 
@@ -103,6 +132,12 @@ TAudio RenderScore(const TScore &score, const std::string &soundFont)
 		}
 		left.resize(bodyFrames);
 		right.resize(bodyFrames);
+		// The tail makes the first sample loud; the file starts a moment later, where the loop is
+		// quietest, and what was before that goes to the end: the loop is the same, and a first start
+		// begins without a step from silence.
+		const size_t start = QuietestStart(left, right, std::min(bodyFrames, Frames(StartSearchSeconds)));
+		std::rotate(left.begin(), left.begin() + static_cast<std::ptrdiff_t>(start), left.end());
+		std::rotate(right.begin(), right.begin() + static_cast<std::ptrdiff_t>(start), right.end());
 	} else {
 		const size_t fade = std::min(totalFrames, Frames(0.5));
 		for (size_t i = 0; i < fade; ++i) {

@@ -56,7 +56,8 @@ struct TScore {
 };
 
 // Renders the score to stereo through the soundfont; EGameError when the soundfont cannot be loaded.
-// A looping score comes back exactly LengthBeats long with its tail added into the start.
+// A looping score comes back exactly LengthBeats long with its tail added into the start, turned so
+// that it begins at its quietest frame of the first 30 ms.
 TAudio RenderScore(const TScore &score, const std::string &soundFont);
 
 } // namespace vantero::audiogen

@@ -1,5 +1,6 @@
 // audiogen: makes every sound of the catalogue (music through a General MIDI soundfont,
-// effects by synthesis), encodes them as Ogg Vorbis and checks their loudness.
+// effects by synthesis), brings each to the loudness its role has in the game's mix, encodes them
+// as Ogg Vorbis and checks what the game will decode.
 
 #include "audio/USoundCatalogue.h"
 #include "config/UUtils.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -24,10 +26,14 @@ using namespace vantero::audiogen;
 
 namespace {
 
-// Loudness targets and the window each sound must land in.
-constexpr double EffectRmsTarget = -17.0, EffectRmsLow = -20.0, EffectRmsHigh = -14.0;
-constexpr double MusicRmsTarget = -23.0, MusicRmsLow = -26.0, MusicRmsHigh = -20.0;
-constexpr double PeakCeiling = -1.0, PeakLimit = -0.1;
+// The category volumes the game starts with (0..100): a sound's level in the mix is its file's
+// loudness, its catalogue Vol and its category's volume together.
+constexpr double DefaultSoundVolume = 55, DefaultMusicVolume = 45;
+// How far a sound may land from its role's target (LU), and the DC a file may keep.
+constexpr double LoudnessTolerance = 1.0;
+constexpr double DcLimit = 1e-3;
+// Encodings tried before a true peak over the ceiling fails the sound.
+constexpr int EncodeAttempts = 3;
 
 struct TOptions {
 	std::string Catalogue = "data/cfg/sounds.xml";
@@ -42,6 +48,7 @@ struct TJob {
 	TSoundCatalogueEntry Entry;
 	const TRecipe *Recipe = nullptr;
 	TLoudness Loudness;
+	TMastered Level;
 	size_t Bytes = 0;
 	std::string Error;
 };
@@ -57,7 +64,8 @@ void PrintHelp()
 		"  --soundfont FILE   General MIDI soundfont for the music\n"
 		"                     (default /usr/share/sounds/sf2/FluidR3_GM.sf2)\n"
 		"  --only NAME        make only the sound of that catalogue name\n"
-		"  --report           print the loudness table (name, seconds, peak dBFS, RMS dBFS)\n"
+		"  --report           print the loudness table (name, role, seconds, true peak dBTP, the role's\n"
+		"                     loudness and its target in LUFS, DC offset, bytes)\n"
 		"  --threads N        worker threads (default: every core)\n"
 		"  --help             this text\n"
 		"\n"
@@ -93,29 +101,48 @@ bool ParseOptions(int argc, char **argv, TOptions &options)
 	return true;
 }
 
-// Makes, normalises, encodes, writes and checks one sound.
+// The sound's gain in the mix at the default volumes, dB.
+double MixGainDb(const TSoundCatalogueEntry &entry)
+{
+	const double volume = entry.IsMusic ? DefaultMusicVolume : DefaultSoundVolume;
+	return 20.0 * std::log10(std::max(entry.Vol * volume / 100.0, 1e-6));
+}
+
+// Makes, levels, encodes, writes and checks one sound.
 void RunJob(TJob &job, const TOptions &options)
 {
 	const bool music = job.Recipe->Kind == TSoundKind::Music;
 	TAudio audio = job.Recipe->Make(TRecipeContext{options.SoundFont});
 	if (audio.Frames() == 0)
 		throw EGameError("the recipe made no samples");
-	NormalizeLoudness(audio, music ? MusicRmsTarget : EffectRmsTarget, PeakCeiling);
-	const std::vector<uint8_t> bytes = EncodeVorbis(audio, music ? 0.4f : 0.5f);
+	job.Level = Master(audio, job.Recipe->Role, MixGainDb(job.Entry), music);
 
-	// Check what the game will hear: the decoded file.
-	const TAudio decoded = DecodeVorbis(bytes);
-	if (decoded.Frames() != audio.Frames())
-		throw EGameError("decoded length differs from the rendered length");
+	// Check what the game will hear: the decoded file. The encoder may put the true peak back over
+	// the ceiling: then the sound goes down by as much and is encoded again.
+	std::vector<uint8_t> bytes;
+	TAudio decoded;
+	for (int attempt = 0;; ++attempt) {
+		bytes = EncodeVorbis(audio, music ? 0.4f : 0.5f);
+		decoded = DecodeVorbis(bytes);
+		if (decoded.Frames() != audio.Frames())
+			throw EGameError("decoded length differs from the rendered length");
+		job.Level.Profile = MeasureProfile(decoded);
+		const double over = job.Level.Profile.TruePeakDb - TruePeakCeilingDb;
+		if (over <= 0)
+			break;
+		if (attempt + 1 >= EncodeAttempts)
+			throw EGameError("true peak " + std::to_string(job.Level.Profile.TruePeakDb) + " dBTP is over the ceiling");
+		ApplyGain(audio, -(over + 0.05));
+		job.Level.PeakBound = true;
+	}
 	job.Loudness = MeasureLoudness(decoded);
+	job.Level.LoudnessLufs = RoleLoudness(job.Recipe->Role, decoded);
 	job.Bytes = bytes.size();
-	const double low = music ? MusicRmsLow : EffectRmsLow;
-	const double high = music ? MusicRmsHigh : EffectRmsHigh;
-	if (job.Loudness.PeakDb > PeakLimit)
-		throw EGameError("clips: peak " + std::to_string(job.Loudness.PeakDb) + " dBFS");
-	if (job.Loudness.RmsDb < low || job.Loudness.RmsDb > high)
-		throw EGameError("loudness " + std::to_string(job.Loudness.RmsDb) + " dBFS RMS is outside " +
-		                 std::to_string(low) + " .. " + std::to_string(high));
+	const double miss = job.Level.LoudnessLufs - job.Level.TargetLufs;
+	if (miss > LoudnessTolerance || (miss < -LoudnessTolerance && !job.Level.PeakBound))
+		throw EGameError(Format("loudness %.1f LUFS is off its target %.1f LUFS", job.Level.LoudnessLufs, job.Level.TargetLufs));
+	if (music && job.Level.Profile.DcOffset > DcLimit)
+		throw EGameError(Format("DC offset %.4f", job.Level.Profile.DcOffset));
 
 	const std::filesystem::path path = std::filesystem::path(options.Out) / job.Entry.Src;
 	std::filesystem::create_directories(path.parent_path());
@@ -152,7 +179,7 @@ int Run(int argc, char **argv)
 			missing = true;
 			continue;
 		}
-		jobs.push_back({entry, recipe, {}, 0, {}});
+		jobs.push_back({entry, recipe, {}, {}, 0, {}});
 	}
 	if (missing)
 		return 1;
@@ -194,11 +221,13 @@ int Run(int argc, char **argv)
 			++failures;
 		}
 	if (options.Report) {
-		std::printf("%-28s %8s %10s %10s %9s %9s\n", "name", "seconds", "peak dBFS", "RMS dBFS", "bright Hz", "bytes");
+		std::printf("%-26s %-9s %7s %7s %8s %8s %-5s %7s %8s\n", "name", "role", "seconds", "dBTP", "LUFS", "target",
+			"bound", "DC", "bytes");
 		size_t total = 0;
 		for (const TJob &job : jobs) {
-			std::printf("%-28s %8.2f %10.2f %10.2f %9.0f %9zu\n", job.Entry.Name.c_str(), job.Loudness.Seconds,
-			            job.Loudness.PeakDb, job.Loudness.RmsDb, job.Loudness.BrightnessHz, job.Bytes);
+			std::printf("%-26s %-9s %7.2f %7.2f %8.2f %8.2f %-5s %7.4f %8zu\n", job.Entry.Name.c_str(), RoleName(job.Recipe->Role),
+				job.Loudness.Seconds, job.Level.Profile.TruePeakDb, job.Level.LoudnessLufs, job.Level.TargetLufs,
+				job.Level.PeakBound ? "peak" : "", job.Level.Profile.DcOffset, job.Bytes);
 			total += job.Bytes;
 		}
 		const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

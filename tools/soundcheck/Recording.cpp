@@ -47,43 +47,6 @@ uint16_t Le16(const std::vector<uint8_t> &b, size_t at)
 	return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-// A RIFF WAVE file of 8- or 16-bit PCM.
-TSourceInfo ReadWav(const std::vector<uint8_t> &bytes, const std::string &path)
-{
-	TSourceInfo info;
-	int channels = 0, bits = 0;
-	size_t at = 12;
-	while (at + 8 <= bytes.size()) {
-		const std::string id(reinterpret_cast<const char *>(&bytes[at]), 4);
-		const size_t size = Le32(bytes, at + 4);
-		const size_t body = at + 8;
-		if (body + size > bytes.size() && id != "data")
-			break;
-		if (id == "fmt " && size >= 16) {
-			if (Le16(bytes, body) != 1)
-				throw EGameError(path + ": only PCM WAV files are read");
-			channels = Le16(bytes, body + 2);
-			info.Rate = static_cast<int>(Le32(bytes, body + 4));
-			bits = Le16(bytes, body + 14);
-		} else if (id == "data") {
-			if (channels < 1 || (bits != 8 && bits != 16))
-				throw EGameError(path + ": unsupported WAV format");
-			const size_t length = std::min(size, bytes.size() - body);
-			const size_t sampleBytes = static_cast<size_t>(bits / 8);
-			const size_t samples = length / sampleBytes;
-			info.Frames = samples / static_cast<size_t>(channels);
-			for (size_t i = 0; i < samples; ++i) {
-				const double v = bits == 8 ? (bytes[body + i] - 128) / 128.0
-				                           : static_cast<int16_t>(Le16(bytes, body + 2 * i)) / 32768.0;
-				info.Peak = std::max(info.Peak, std::abs(v));
-			}
-			return info;
-		}
-		at = body + size + (size & 1);
-	}
-	throw EGameError(path + ": WAV file without data");
-}
-
 // Sets environment variables for the run and puts the previous values back.
 class TEnvironment {
 public:
@@ -180,27 +143,81 @@ TRecording ReadRecording(const std::string &path)
 	if (!in)
 		throw EGameError("cannot read the recording " + path);
 	const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	std::vector<float> samples(bytes.size() / RecordFrameBytes * RecordChannels);
+	std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
 	TRecording recording;
-	recording.Samples.resize(bytes.size() / RecordFrameBytes * RecordChannels);
-	std::memcpy(recording.Samples.data(), bytes.data(), recording.Samples.size() * sizeof(int16_t));
+	recording.Samples.reserve(samples.size());
+	for (const float s : samples)
+		recording.Samples.push_back(static_cast<int16_t>(std::clamp(std::lround(s * 32768.0), -32768L, 32767L)));
 	return recording;
+}
+
+audiogen::TAudio ReadWavAudio(const std::string &path, int &rate)
+{
+	const std::vector<uint8_t> bytes = ReadBytes(path);
+	if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(&bytes[8], "WAVE", 4) != 0)
+		throw EGameError(path + ": not a WAV file");
+	int format = 0, channels = 0, bits = 0;
+	size_t at = 12;
+	while (at + 8 <= bytes.size()) {
+		const std::string id(reinterpret_cast<const char *>(&bytes[at]), 4);
+		const size_t size = Le32(bytes, at + 4);
+		const size_t body = at + 8;
+		if (body + size > bytes.size() && id != "data")
+			break;
+		if (id == "fmt " && size >= 16) {
+			format = Le16(bytes, body);
+			channels = Le16(bytes, body + 2);
+			rate = static_cast<int>(Le32(bytes, body + 4));
+			bits = Le16(bytes, body + 14);
+		} else if (id == "data") {
+			const bool pcm = format == 1 && (bits == 8 || bits == 16);
+			const bool real = format == 3 && bits == 32;
+			if (channels < 1 || (!pcm && !real))
+				throw EGameError(path + ": only 8- and 16-bit PCM and 32-bit float WAV files are read");
+			const size_t sampleBytes = static_cast<size_t>(bits / 8);
+			// A recording stopped by a signal leaves the data size unset: take what is there.
+			const size_t length = (size == 0 || size == 0xFFFFFFFFu) ? bytes.size() - body : std::min(size, bytes.size() - body);
+			audiogen::TAudio audio;
+			audio.Channels = channels;
+			const size_t samples = length / sampleBytes / static_cast<size_t>(channels) * static_cast<size_t>(channels);
+			audio.Samples.resize(samples);
+			for (size_t i = 0; i < samples; ++i) {
+				const size_t from = body + sampleBytes * i;
+				float value = 0;
+				if (bits == 8)
+					value = static_cast<float>((bytes[from] - 128) / 128.0);
+				else if (bits == 16)
+					value = static_cast<float>(static_cast<int16_t>(Le16(bytes, from)) / 32768.0);
+				else {
+					const uint32_t raw = Le32(bytes, from);
+					std::memcpy(&value, &raw, sizeof value);
+				}
+				audio.Samples[i] = value;
+			}
+			return audio;
+		}
+		at = body + size + (size & 1);
+	}
+	throw EGameError(path + ": WAV file without data");
 }
 
 TSourceInfo ReadSourceInfo(const std::string &path)
 {
 	const std::vector<uint8_t> bytes = ReadBytes(path);
+	TSourceInfo info;
+	audiogen::TAudio audio;
 	if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(&bytes[8], "WAVE", 4) == 0)
-		return ReadWav(bytes, path);
-	if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
-		const audiogen::TAudio audio = audiogen::DecodeVorbis(bytes);
-		TSourceInfo info;
-		info.Frames = audio.Frames();
+		audio = ReadWavAudio(path, info.Rate);
+	else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+		audio = audiogen::DecodeVorbis(bytes);
 		info.Rate = audiogen::SampleRate;
-		for (const float s : audio.Samples)
-			info.Peak = std::max(info.Peak, static_cast<double>(std::abs(s)));
-		return info;
-	}
-	throw EGameError(path + ": neither Ogg Vorbis nor WAV");
+	} else
+		throw EGameError(path + ": neither Ogg Vorbis nor WAV");
+	info.Frames = audio.Frames();
+	for (const float s : audio.Samples)
+		info.Peak = std::max(info.Peak, static_cast<double>(std::abs(s)));
+	return info;
 }
 
 size_t RecordedLength(const TSourceInfo &source)
@@ -218,7 +235,11 @@ bool DiskDriverAvailable(const std::string &rawPath)
 	return device && device->DriverName() == "disk";
 }
 
-TCapture CaptureSounds(const TCaptureOptions &options)
+namespace {
+
+// Runs body(engine, entries) with the engine on the disk driver in the game folder, the catalogue loaded.
+template <typename Body>
+void WithEngine(const TCaptureOptions &options, Body body)
 {
 	const std::vector<TSoundCatalogueEntry> entries = ParseSoundCatalogue(options.CatalogueText);
 	pugi::xml_document document;
@@ -227,26 +248,39 @@ TCapture CaptureSounds(const TCaptureOptions &options)
 		throw EGameError("the catalogue is not well-formed XML");
 	const std::unique_ptr<TXMLVanteroType> root = GetVantero(document);
 
-	std::vector<std::string> names = options.Names;
-	if (names.empty()) {
-		for (const TSoundCatalogueEntry &entry : entries)
-			if (!entry.IsMusic && std::find(names.begin(), names.end(), entry.Name) == names.end())
-				names.push_back(entry.Name);
-		names.push_back("tracks/menu");
-	}
-
-	const std::string &raw = options.RawPath;
-	const bool realTime = options.RealTime;
 	TEnvironment environment;
-	UseDiskDriver(environment, raw, realTime);
+	UseDiskDriver(environment, options.RawPath, options.RealTime);
 	const TWorkingDirectory here(options.GameDir);
+	TGBassEngine engine(*root, platform::TWindowHandle{}, options.SoundVolume, options.MusicVolume);
+	if (engine.OnNoSoundDevice())
+		throw EGameError("the disk audio driver could not be opened; the engine fell back to the silent device");
+	engine.LoadSounds();
+	body(engine, entries);
+}
 
+// The names to play: the given ones, or every effect of the catalogue once.
+std::vector<std::string> EffectNames(const std::vector<std::string> &names, const std::vector<TSoundCatalogueEntry> &entries)
+{
+	if (!names.empty())
+		return names;
+	std::vector<std::string> effects;
+	for (const TSoundCatalogueEntry &entry : entries)
+		if (!entry.IsMusic && std::find(effects.begin(), effects.end(), entry.Name) == effects.end())
+			effects.push_back(entry.Name);
+	return effects;
+}
+
+} // namespace
+
+TCapture CaptureSounds(const TCaptureOptions &options)
+{
 	TCapture capture;
-	{
-		TGBassEngine engine(*root, platform::TWindowHandle{}, options.SoundVolume, options.MusicVolume);
-		if (engine.OnNoSoundDevice())
-			throw EGameError("the disk audio driver could not be opened; the engine fell back to the silent device");
-		engine.LoadSounds();
+	WithEngine(options, [&](TGBassEngine &engine, const std::vector<TSoundCatalogueEntry> &entries) {
+		std::vector<std::string> names = EffectNames(options.Names, entries);
+		if (options.Names.empty())
+			names.push_back("tracks/menu");
+		const std::string &raw = options.RawPath;
+		const bool realTime = options.RealTime;
 
 		// Every sound is looked up first, so that a wrong name fails before anything is recorded.
 		for (const std::string &name : names) {
@@ -288,8 +322,37 @@ TCapture CaptureSounds(const TCaptureOptions &options)
 			WaitForFrames(raw, sound.StopAfter + gap, realTime);
 		}
 		capture.EndFrames = RecordedFrames(raw);
-	}
+	});
 	return capture;
+}
+
+TBurst CaptureBurst(const TCaptureOptions &options, int copies)
+{
+	TBurst burst;
+	WithEngine(options, [&](TGBassEngine &engine, const std::vector<TSoundCatalogueEntry> &entries) {
+		const std::vector<std::string> names = EffectNames(options.Names, entries);
+		size_t longest = 0;
+		for (const std::string &name : names) {
+			engine.GetSound(name);
+			for (const TSoundCatalogueEntry &entry : entries)
+				if (entry.Name == name) {
+					try {
+						longest = std::max(longest, RecordedLength(ReadSourceInfo("audio/" + entry.Src)));
+					} catch (const EGameError &) {
+					}
+				}
+		}
+		const std::string &raw = options.RawPath;
+		WaitForFrames(raw, SecondsToFrames(options.GapSeconds), options.RealTime);
+		burst.PlayBefore = RecordedFrames(raw);
+		for (const std::string &name : names)
+			for (int copy = 0; copy < copies; ++copy)
+				engine.PlaySound(name, -1);
+		WaitForFrames(raw, RecordedFrames(raw) + longest + SecondsToFrames(options.EffectTailSeconds), options.RealTime);
+		engine.StopAllSounds(true);
+		burst.EndFrames = RecordedFrames(raw);
+	});
+	return burst;
 }
 
 } // namespace vantero::soundcheck

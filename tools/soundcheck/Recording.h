@@ -1,7 +1,10 @@
 #pragma once
 // Plays catalogue sounds through the game's sound engine on SDL's "disk" audio driver and keeps
 // what the mixer wrote: the raw output file plus, per sound, the recorded positions at which it
-// was started and stopped. The mixer opens 44100 Hz, signed 16-bit native order, stereo.
+// was started and stopped. The mixer opens 44100 Hz, 32-bit float native order, stereo; the
+// recording is read back as 16-bit samples.
+
+#include "tools/audiogen/Dsp.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +15,9 @@ namespace vantero::soundcheck {
 
 constexpr int RecordRate = 44100;
 constexpr int RecordChannels = 2;
-constexpr size_t RecordFrameBytes = RecordChannels * sizeof(int16_t);
+constexpr size_t RecordFrameBytes = RecordChannels * sizeof(float);
 
-// The mixed output as written by the driver: interleaved stereo frames.
+// The mixed output as written by the driver, as 16-bit samples: interleaved stereo frames.
 struct TRecording {
 	std::vector<int16_t> Samples;
 	size_t Frames() const { return Samples.size() / RecordChannels; }
@@ -22,7 +25,8 @@ struct TRecording {
 	int At(size_t frame, int channel) const { return Samples[frame * RecordChannels + static_cast<size_t>(channel)]; }
 };
 
-// Reads a raw recording (trailing partial frame dropped); EGameError when it cannot be read.
+// Reads a raw float recording as 16-bit samples (full scale 32768, clamped to the 16-bit range;
+// trailing partial frame dropped); EGameError when it cannot be read.
 TRecording ReadRecording(const std::string &path);
 
 // What the sound file itself holds, read without the engine: Ogg Vorbis or PCM WAV.
@@ -32,6 +36,8 @@ struct TSourceInfo {
 	double Peak = 0;   // largest absolute sample, 0..1
 };
 
+// Reads a WAV file (8- or 16-bit PCM, 32-bit float) and its rate; EGameError when it is none of these.
+audiogen::TAudio ReadWavAudio(const std::string &path, int &rate);
 // Reads a sound file's length and peak; EGameError when the format is not one of the two.
 TSourceInfo ReadSourceInfo(const std::string &path);
 // The file's length in recorded frames (the mixer converts it to its own rate); 0 when unknown.
@@ -79,5 +85,15 @@ bool DiskDriverAvailable(const std::string &rawPath);
 // sounds one after another with silence between them. EGameError when the disk driver cannot be
 // opened, a name is not in the catalogue, or the driver stops writing.
 TCapture CaptureSounds(const TCaptureOptions &options);
+
+// Where a burst was recorded.
+struct TBurst {
+	size_t PlayBefore = 0;         // recorded frames just before the burst was started
+	size_t EndFrames = 0;          // recorded frames when the engine was released
+};
+
+// Starts options.Names (empty: every effect of the catalogue) copies times each in one go, as one
+// frame of the game would, and records until the longest has ended. EGameError as CaptureSounds.
+TBurst CaptureBurst(const TCaptureOptions &options, int copies);
 
 } // namespace vantero::soundcheck

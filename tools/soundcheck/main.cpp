@@ -1,10 +1,13 @@
 // soundcheck: plays catalogue sounds through the game's own sound engine on SDL's disk audio
 // driver, then checks the recorded output: every sound audible at its volume, silence between
-// them, and music that loops without a click and keeps playing past its length.
+// them, and music that loops without a click and keeps playing past its length. It also starts
+// many sounds in one frame to show that the mix never clips, and reports the loudness, peaks and
+// dropouts of a recording of the real game.
 
 #include "config/UUtils.h"
 #include "tools/audiogen/CommandLine.h"
 #include "tools/soundcheck/Analysis.h"
+#include "tools/soundcheck/MixReport.h"
 #include "tools/soundcheck/Recording.h"
 
 #include <cstdio>
@@ -30,6 +33,8 @@ struct TOptions {
 	std::string Raw;           // keep the recording here (default: a temporary file, removed)
 	bool RealTime = false;
 	double Past = 1.5;
+	int Burst = 0;             // start every named sound this many times in one frame
+	std::string Analyse;       // report on this recording instead
 	bool Help = false;
 };
 
@@ -44,9 +49,13 @@ void PrintHelp()
 		"  --game DIR         the game folder holding audio/ (default: the working directory)\n"
 		"  --catalogue FILE   the Sound catalogue (default: data/cfg/sounds.xml in the game folder,\n"
 		"                     else in the working directory)\n"
-		"  --raw FILE         keep the raw recording there (44100 Hz, signed 16-bit, stereo)\n"
+		"  --raw FILE         keep the raw recording there (44100 Hz, 32-bit float, stereo)\n"
 		"  --past SECONDS     how long music runs past its loop point (default 1.5)\n"
 		"  --realtime         let the driver write in real time (default: some twenty times faster)\n"
+		"  --burst N          start every named sound (default: every effect) N times in one frame\n"
+		"                     and report the mix: fails when a sample reaches full scale\n"
+		"  --analyse FILE     report on a WAV recording of the game (see record-game.sh): loudness\n"
+		"                     (LUFS), true peak, clipped samples and dropouts\n"
 		"  --help             this text\n"
 		"\n"
 		"Prints one row per sound: file length, recorded peak and RMS (dBFS, over the file's length),\n"
@@ -74,6 +83,10 @@ bool ParseOptions(int argc, char **argv, TOptions &options)
 			options.Past = std::stod(args.Value());
 		else if (arg == "--realtime")
 			options.RealTime = true;
+		else if (arg == "--burst")
+			options.Burst = std::stoi(args.Value());
+		else if (arg == "--analyse")
+			options.Analyse = args.Value();
 		else if (!arg.empty() && arg[0] == '-')
 			throw EGameError("unknown option " + arg);
 		else
@@ -144,6 +157,54 @@ void PrintReport(const TCheckReport &report)
 			std::printf("  %s: %s\n", s.Name.c_str(), p.c_str());
 }
 
+void PrintMix(const TMixReport &report, bool gaps = true)
+{
+	std::printf("%.1f s: integrated %s LUFS, loudest 400 ms %s LUFS, true peak %s dBTP, sample peak %s dBFS\n",
+		report.Seconds, Db(report.IntegratedLufs).c_str(), Db(report.MomentaryMaxLufs).c_str(), Db(report.TruePeakDb).c_str(),
+		Db(report.SamplePeakDb).c_str());
+	if (!gaps) {
+		std::printf("clipped samples: %zu\n", report.ClippedSamples);
+		return;
+	}
+	double longest = 0;
+	for (const TGap &gap : report.Gaps)
+		longest = std::max(longest, gap.Milliseconds);
+	std::printf("clipped samples: %zu; dropouts: %zu (longest %.1f ms)\n", report.ClippedSamples, report.Gaps.size(), longest);
+	for (const TGap &gap : report.Gaps)
+		std::printf("  dropout at %.3f s: %.1f ms\n", gap.AtSeconds, gap.Milliseconds);
+}
+
+int Analyse(const std::string &path)
+{
+	int rate = 0;
+	const audiogen::TAudio audio = ReadWavAudio(path, rate);
+	const TMixReport report = AnalyseMix(audio, rate);
+	PrintMix(report);
+	return report.ClippedSamples == 0 && report.Gaps.empty() ? 0 : 1;
+}
+
+// The recorded frames [from, to) as float audio.
+audiogen::TAudio Stretch(const TRecording &recording, size_t from, size_t to)
+{
+	audiogen::TAudio audio;
+	audio.Channels = RecordChannels;
+	for (size_t i = from * RecordChannels; i < std::min(to, recording.Frames()) * RecordChannels; ++i)
+		audio.Samples.push_back(static_cast<float>(recording.Samples[i] / 32768.0));
+	return audio;
+}
+
+int Burst(const TCaptureOptions &capture, int copies)
+{
+	const TBurst burst = CaptureBurst(capture, copies);
+	const TRecording recording = ReadRecording(capture.RawPath);
+	const TMixReport report = AnalyseMix(Stretch(recording, burst.PlayBefore, burst.EndFrames), RecordRate);
+	const std::string which = capture.Names.empty() ? "every effect" : Format("%zu sound(s)", capture.Names.size());
+	std::printf("%s started %d times each in one frame:\n", which.c_str(), copies);
+	// Effects ending one after another leave true silences between them: no dropouts to count here.
+	PrintMix(report, false);
+	return report.ClippedSamples == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -162,6 +223,8 @@ int main(int argc, char **argv)
 
 	fs::path temp;
 	try {
+		if (!options.Analyse.empty())
+			return Analyse(options.Analyse);
 		TCaptureOptions capture;
 		capture.GameDir = fs::absolute(options.Game).string();
 		capture.CatalogueText = ReadText(options.Catalogue.empty() ? DefaultCatalogue(options.Game) : options.Catalogue);
@@ -178,6 +241,12 @@ int main(int argc, char **argv)
 		if (!DiskDriverAvailable(capture.RawPath))
 			throw EGameError("this SDL build has no disk audio driver");
 
+		if (options.Burst > 0) {
+			const int result = Burst(capture, options.Burst);
+			if (!temp.empty())
+				fs::remove_all(temp);
+			return result;
+		}
 		const TCapture captured = CaptureSounds(capture);
 		const TRecording recording = ReadRecording(capture.RawPath);
 		std::printf("recorded %.1f s of engine output (%s)\n", static_cast<double>(recording.Frames()) / RecordRate,
