@@ -6,10 +6,10 @@
 namespace vantero::art {
 
 GlyphPadding FontPadding(const TextStyle& style, int tracking) {
-    // Half the outline on each side of the advance: the outlines of neighbours then keep about the
-    // typeface's space between them without loosening the text. The shadow falls into the next
-    // cell's side space.
-    const double rim = (style.OutlineWidth + std::max(0.0, style.GlowRadius)) / 2.0;
+    // Half the outline's visible width on each side of the advance (a faint halo needs next to no
+    // room): the outlines of neighbours keep about the typeface's space between them without
+    // loosening the text. The shadow falls into the next cell's side space.
+    const double rim = (style.OutlineWidth * style.Outline.a + std::max(0.0, style.GlowRadius)) / 2.0;
     return {rim + tracking / 2.0, rim + tracking / 2.0};
 }
 
