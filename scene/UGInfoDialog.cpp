@@ -36,6 +36,19 @@ void TGInfoDialog::EscapePressed()
 	ClickButton("bt_ok");
 }
 
+void TGInfoDialog::BeforeRender()
+{
+	TGDialog::BeforeRender();
+	// An arrow that leads past the end of the list looks disabled (and takes no focus).
+	const auto showEnd = [this](const char *name, bool atEnd) {
+		TGButton &arrow = static_cast<TGButton &>(FindChild(name));
+		if (arrow.IsDisabled() != atEnd)
+			arrow.SetDisabled(atEnd);
+	};
+	showEnd("bt_prev", ScreenResolutionSetting == 0);
+	showEnd("bt_next", ScreenResolutionSetting >= 2);
+}
+
 void TGInfoDialog::AfterRender()
 {
 	TGDialog::AfterRender();

@@ -21,6 +21,8 @@ public:
 	void Next();
 	// Hides the dialog; the setting stays as chosen.
 	void Confirm();
+	// Darkens the screen behind and shows the arrows disabled at the ends of the list.
+	void BeforeRender() override;
 	// Draws ResolutionTitle, InfoText and the text of the current setting.
 	void AfterRender() override;
 

@@ -254,6 +254,25 @@ TEST_F(Dialogs, InfoDialogStepsThroughTheThreeSettingsWithoutWrapping)
 	}
 }
 
+TEST_F(Dialogs, InfoDialogArrowsLookDisabledAtTheEndsOfTheList)
+{
+	struct TCase {
+		uint8_t Setting;
+		bool PrevDisabled;
+		bool NextDisabled;
+	};
+	const TCase cases[] = {{0, true, false}, {1, false, false}, {2, false, true}, {0, true, false}};
+	TGWidgetScreen host;
+	auto &dialog = host.AddChild<TGInfoDialog>(Manager);
+	dialog.InfoText = &Config->ChangeResolutionText();
+	for (const TCase &c : cases) {
+		ScreenResolutionSetting = c.Setting;
+		RenderTreeFrame(host, 0.01);
+		EXPECT_EQ(static_cast<TGButton &>(dialog.FindChild("bt_prev")).IsDisabled(), c.PrevDisabled) << int(c.Setting);
+		EXPECT_EQ(static_cast<TGButton &>(dialog.FindChild("bt_next")).IsDisabled(), c.NextDisabled) << int(c.Setting);
+	}
+}
+
 TEST_F(Dialogs, InfoDialogDrawsTheChosenSettingAndCloses)
 {
 	TGWidgetScreen host;

@@ -193,7 +193,8 @@ GROUPS.append(("High scores (the parchment is shifted by the program at width 12
     *centred("HighScoresDoneX", 340, "HighScoresDoneY", 530),
     *centred("HighScoresRankX", 110, "HighScoresRankY", 128),
     *centred("HighScoresPlayerNameX", 200, "HighScoresPlayerNameY", 140),
-    *centred("HighScoresScoresX", 420, "HighScoresScoresY", 140),
+    # font03's baseline lies 5 px higher in its line than font01's: the scores stand on the names' line
+    *centred("HighScoresScoresX", 420, "HighScoresScoresY", 145),
     *centred("HighScoresMedalsX", 560, "HighScoresMedalsY", 90),
     ("HighScoresStripeHeight", 52, 52),
     ("HighScoresRankShutterX", 100, 340),

@@ -101,16 +101,18 @@ HELP = [
      "clock runs dry to raise the next part of the monument."),
 ]
 
+# Id, place, alignments and words. The years stand in font02 at the top of text 3's box: text 3
+# (and 7, its singular) keeps to the bottom of a box 39 px high so that its baseline meets theirs,
+# and text 4 keeps 10 px more below them.
 CONGRATS = [
-    (150, 110, 500, 40, "center", "The seven wonders stand complete!"),
-    (150, 0, 500, 40, "center", "Your workers raised every monument in"),
-    (-25, 0, 300, 40, "left", "@building years"),
-    (150, 0, 500, 40, "center", "History will remember you as"),
-    (150, 0, 500, 54, "center", "Now the world calls you again: every monument waits to be built once more, "
+    (1, 150, 110, 500, 40, "center", None, "The seven wonders stand complete!"),
+    (2, 150, 0, 500, 40, "center", None, "Your workers raised every monument in"),
+    (3, -25, 0, 300, 39, "left", "bottom", "@building years"),
+    (7, -25, 0, 300, 39, "left", "bottom", "@building year"),
+    (4, 150, 10, 500, 40, "center", None, "History will remember you as"),
+    (5, 150, 0, 500, 54, "center", None, "Now the world calls you again: every monument waits to be built once more, "
      "bigger and faster."),
-    (150, 0, 500, 40, "center", "Thank you for playing Vantero Vista!"),
-    # Id 7: the years line when the campaign took a single building year
-    (-25, 0, 300, 40, "left", "@building year"),
+    (6, 150, 0, 500, 40, "center", None, "Thank you for playing Vantero Vista!"),
 ]
 
 CREDITS = """VANTERO VISTA
@@ -279,9 +281,9 @@ def elements():
             E.append(repeated(tag, i, "rel", x, y, w, 20, SMALL, pin, al))
     for i, (title, pin, short, legend) in enumerate(MONUMENTS, start=1):
         E.append(repeated("LevelNameText", i, "absx", 265, 28, 270, 20, SMALL, short))
-    for i, (x, y, w, h, al, text) in enumerate(CONGRATS, start=1):
+    for i, x, y, w, h, al, valign, text in CONGRATS:
         place = "abs" if i == 1 else "absx"
-        E.append(repeated("CongratsText", i, place, x, y, w, h, BODY, text, al))
+        E.append(repeated("CongratsText", i, place, x, y, w, h, BODY, text, al, valign))
     return E
 
 

@@ -2,6 +2,7 @@
 // cfg/no-tfx/fonts/<name>.des (UTF-16LE with byte-order mark; line 1 the glyph characters in
 // picture order, line 2 their widths joined by "*"). The first glyph is the blank: characters a
 // font lacks are drawn with it.
+#include "ArtGlyphCell.h"
 #include "ArtJobs.h"
 #include "ArtText.h"
 
@@ -65,42 +66,36 @@ struct FontSpec {
 
 Sequence BuildFont(ArtContext& ctx, const FontSpec& spec) {
     const TextStyle& st = spec.Style;
-    const double effL = st.OutlineWidth + std::max(0.0, st.GlowRadius), effR = st.OutlineWidth + std::max(0.0, st.ShadowDx);
     const double effT = st.OutlineWidth + std::max(0.0, st.GlowRadius - st.ShadowDy);
     const double effB = st.OutlineWidth + std::max(0.0, st.ShadowDy) + st.ShadowBlur * 0.7;
-    struct Glyph { double left, width; TextMetrics m; };
+    const GlyphPadding padding = FontPadding(st, spec.Tracking);
+    struct Glyph { GlyphCell cell; TextMetrics m; };
     std::vector<Glyph> glyphs;
-    double top = 0, bottom = 0, ascent = 0;
+    double top = 0, bottom = 0;
     for (char32_t ch : spec.Chars) {
-        const std::string text = DrawnText(ch);
-        TextMetrics m = MeasureText(text, st);
+        TextMetrics m = MeasureText(DrawnText(ch), st);
         if (ch == U' ' || ch == 0xA0) m.InkW = m.InkH = 0;
-        ascent = std::max(ascent, m.Ascent);
-        double left = 0, right = m.Advance;
         if (m.InkW > 0) {
-            left = std::min(0.0, m.InkX - effL);
-            right = std::max(right, m.InkX + m.InkW + effR);
             top = std::min(top, m.InkY - effT);
             bottom = std::max(bottom, m.InkY + m.InkH + effB);
         }
-        const double width = std::max(1.0, std::round(right - left + spec.Tracking));
-        glyphs.push_back({left, width, m});
+        glyphs.push_back({PlaceGlyph(m, padding, st), m});
     }
     // top/bottom are relative to the layout origin (top of the logical line).
     const double originY = std::ceil(-top);
     const int height = static_cast<int>(std::ceil(bottom - top)) + 1;
     int total = 0;
-    for (const Glyph& g : glyphs) total += static_cast<int>(g.width);
+    for (const Glyph& g : glyphs) total += g.cell.Width;
     Canvas strip(total, height);
     std::u16string line1;
     std::string line2;
     int x = 0;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const Glyph& g = glyphs[i];
-        const int w = static_cast<int>(g.width);
+        const int w = g.cell.Width;
         if (g.m.InkW > 0) {
-            Canvas cell(w, height);   // each glyph on its own cell so no shadow leaks into a neighbour
-            DrawTextRaw(cell, DrawnText(spec.Chars[i]), st, std::round(-g.left + spec.Tracking / 2.0), originY);
+            Canvas cell(w, height);   // each glyph on its own cell: what overhangs it is clipped
+            DrawTextRaw(cell, DrawnText(spec.Chars[i]), st, g.cell.PenX, originY);
             strip.Paint(cell, x, 0);
         }
         const char32_t c = spec.Chars[i];

@@ -15,8 +15,10 @@ using uia::Pi;
 
 std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
-const char* const RankTitles[7] = {"Master of Wonders", "Royal Architect", "Master Builder", "Chief Mason",
-                                   "Stone Carver", "Journeyman", "Apprentice"};
+// The titles of ranks 1 to 7. "Ranks" counts down the campaign's building years, so the fastest
+// builder has rank 7 and the highest title.
+const char* const RankTitles[7] = {"Apprentice", "Journeyman", "Stone Carver", "Chief Mason",
+                                   "Master Builder", "Royal Architect", "Master of Wonders"};
 const char* const Numerals[7] = {"I", "II", "III", "IV", "V", "VI", "VII"};
 
 // Warm sandstone wall with pilasters at both sides (the hall behind the scores and credits).
@@ -53,7 +55,8 @@ Canvas HighScoresBack(ArtContext& ctx) {
     const KeyValues& v = ctx.Values();
     Canvas c = HallWall(W, H, ctx.Seed());
     const int rankX = v.Int("HighScoresRankX"), rankY = v.Int("HighScoresRankY"), stripe = v.Int("HighScoresStripeHeight");
-    const int medalsX = v.Int("HighScoresMedalsX");
+    const int medalsX = v.Int("HighScoresMedalsX"), medalsY = v.Int("HighScoresMedalsY");
+    const int nameX = v.Int("HighScoresPlayerNameX"), scoresX = v.Int("HighScoresScoresX");
     const double x0 = rankX - 26, x1 = medalsX + 132 + 24, y0 = rankY - 22, y1 = rankY + 7 * stripe + 8;
     // The dark bronze-stone tablet of the table.
     const int tw = int(x1 - x0), th = int(y1 - y0);
@@ -68,7 +71,28 @@ Canvas HighScoresBack(ArtContext& ctx) {
         SetSource(tc, Hex(0xF2C14E, 0.25));
         cairo_set_line_width(tc, 1.0);
         cairo_stroke(tc);
+        // The score's cell: a light inlay the dark numerals read on.
+        const double sx = scoresX - 16 - x0, sw = medalsX - 14 - scoresX + 16;
+        RoundRectPath(tc, sx, y + 5, sw, stripe - 14, 5);
+        FillLinear(tc, 0, y + 5, 0, y + stripe - 9, {{0, Hex(0xF6E6C0)}, {1, Hex(0xD8BC88)}});
+        RoundRectPath(tc, sx, y + 5, sw, stripe - 14, 5);
+        SetSource(tc, Hex(0x6A4420, 0.8));
+        cairo_stroke(tc);
+        // Three sunk sockets where the medals of completed campaigns go.
+        for (int m = 0; m < 3; ++m) {
+            cairo_arc(tc, medalsX + 22 + 44 * m - x0, medalsY + i * stripe + 56 - y0, 15, 0, 2 * Pi);
+            FillRadial(tc, medalsX + 18 + 44 * m - x0, medalsY + i * stripe + 50 - y0, 2, 17,
+                       {{0, Hex(0x140800, 0.55)}, {0.8, Hex(0x140800, 0.35)}, {1, Hex(0xF2C14E, 0.3)}});
+        }
     }
+    // Gold rules between the columns: rank, name, score, medals.
+    SetSource(tc, Hex(0xF2C14E, 0.35));
+    cairo_set_line_width(tc, 1.0);
+    for (const double x : {nameX - 16.0, scoresX - 24.0, medalsX - 6.0}) {
+        cairo_move_to(tc, x - x0 + 0.5, rankY - 8 - y0);
+        cairo_line_to(tc, x - x0 + 0.5, rankY + 7 * stripe - 8 - y0);
+    }
+    cairo_stroke(tc);
     DropShadow(c, tab, x0, y0, 6, 9, 12, Hex(0x140800, 0.65));
     c.Paint(tab, x0, y0);
     // A lintel behind the caption.
@@ -111,7 +135,8 @@ Canvas Medals() {
 Canvas RankBadge(int r) {
     Canvas c(40, 40);
     cairo_t* cr = c.Cr();
-    const Rgba col = r <= 2 ? Hex(0xF2C14E) : r <= 4 ? Hex(0xD0D4DA) : Hex(0xC07A3A);
+    // Gold for the two highest ranks, silver for the middle, bronze for the first ones.
+    const Rgba col = r >= 6 ? Hex(0xF2C14E) : r >= 4 ? Hex(0xD0D4DA) : Hex(0xC07A3A);
     // Laurel leaves around the disc.
     for (int side = -1; side <= 1; side += 2)
         for (int i = 0; i < 5; ++i) {

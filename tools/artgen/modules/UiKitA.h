@@ -157,7 +157,7 @@ inline Canvas ButtonFrame(const std::string& label, int w, int h, int state, uin
     Canvas c(w, h);
     const double pad = 4;
     const int sw = int(w - 2 * pad), sh = int(h - 2 * pad);
-    Rgba base = state == 1 ? Hex(0xE8CC98) : state == 2 ? Hex(0xB99A6A) : Hex(0xD8B985);
+    Rgba base = state == 1 ? Hex(0xF6E2B4) : state == 2 ? Hex(0xB99A6A) : Hex(0xD8B985);
     Canvas slab = StoneSlab(sw, sh, seed, base, sh * 0.28, true);
     if (state == 2) {  // pressed: sunk in, shadow from the top edge
         cairo_t* cr = slab.Cr();
@@ -180,7 +180,20 @@ inline Canvas ButtonFrame(const std::string& label, int w, int h, int state, uin
         cairo_restore(cr);
     }
     const double dy = state == 2 ? 1.5 : 0;
-    DropShadow(c, slab, pad, pad + dy, 1.5, state == 2 ? 1.0 : 2.5, state == 2 ? 1.5 : 2.5, Hex(0x140800, 0.6));
+    if (state == 1) {
+        // Hovered or focused: the plaque lights up inside a ring of gold light, plain at a glance.
+        OuterGlow(c, slab, pad, pad, 3.5, Hex(0xFFD860, 0.95));
+        cairo_t* cr = slab.Cr();
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+        RoundRectPath(cr, 1.5, 1.5, sw - 3, sh - 3, sh * 0.26);
+        SetSource(cr, Hex(0xFFE27A));
+        cairo_set_line_width(cr, 3.0);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    } else {
+        DropShadow(c, slab, pad, pad + dy, 1.5, state == 2 ? 1.0 : 2.5, state == 2 ? 1.5 : 2.5, Hex(0x140800, 0.6));
+    }
     c.Paint(slab, pad, pad + dy);
     TextStyle t = GoldTitle(textSize);
     if (state == 1) {

@@ -235,8 +235,10 @@ inline ContentPainter Label(std::string text, double size) {
         }
         if (s == ButtonState::Hover) { t.FillTop = Hex(0xFFFFF0); t.FillBottom = Hex(0xFFCC58); t.GlowRadius = 3; t.Glow = Hex(0xFFE890, 0.45); }
         if (s == ButtonState::Pressed) { t.FillTop = Hex(0xF0DCA0); t.FillBottom = Hex(0xC08A30); t.ShadowDy = 0.5; }
-        // Centre the capitals' band (ignoring descenders lowers the visual centre less).
-        DrawTextRaw(c, text, t, x + (w - m.InkW) / 2 - m.InkX, y + (h - m.InkH) / 2 - m.InkY);
+        // Centre the band from the capitals' top to the baseline: every label of a row of buttons
+        // then stands on the same line, whether it has descenders ("Layout") or not ("Credits").
+        const TextMetrics cap = MeasureText("H", t);
+        DrawTextRaw(c, text, t, x + (w - m.InkW) / 2 - m.InkX, y + (h - cap.InkH) / 2 - cap.InkY);
     };
 }
 
@@ -256,7 +258,10 @@ inline Canvas Plate(int w, int h, ButtonState s, uint32_t seed, const ContentPai
         cairo_save(g);
         cairo_set_operator(g, CAIRO_OPERATOR_ATOP);
         cairo_rectangle(g, 0, 0, w, h);
-        FillLinear(g, 0, 0, 0, h, {{0.0, Hex(0xFFF2B0)}, {0.4, Hex(0xE0A840)}, {0.7, Hex(0xA86A1C)}, {1.0, Hex(0xF0C060)}});
+        if (s == ButtonState::Hover)   // hovered or focused: the rim shines
+            FillLinear(g, 0, 0, 0, h, {{0.0, Hex(0xFFFFE8)}, {0.4, Hex(0xFFE070)}, {0.7, Hex(0xF0B040)}, {1.0, Hex(0xFFF0A0)}});
+        else
+            FillLinear(g, 0, 0, 0, h, {{0.0, Hex(0xFFF2B0)}, {0.4, Hex(0xE0A840)}, {0.7, Hex(0xA86A1C)}, {1.0, Hex(0xF0C060)}});
         cairo_restore(g);
     }
     Bevel(gold, 1.2, 0.8);
@@ -265,7 +270,7 @@ inline Canvas Plate(int w, int h, ButtonState s, uint32_t seed, const ContentPai
     const double b = 2.6;
     const Canvas faceMask = RoundShape(w, h, m + b, m + b + dy, w - 2 * (m + b) - 1, h - 2 * (m + b) - 1.5, std::max(1.0, r - b));
     Rgba top = Hex(0xC0643A), bottom = Hex(0x6A2A12);
-    if (s == ButtonState::Hover) { top = Hex(0xE08050); bottom = Hex(0x8A3A18); }
+    if (s == ButtonState::Hover) { top = Hex(0xF29A66); bottom = Hex(0xB05228); }
     if (s == ButtonState::Pressed) { top = Hex(0x7A3418); bottom = Hex(0xA04C28); }
     Canvas face = StoneTexture(w, h, seed, Mix(top, bottom, 0.5), 18.0);
     {
@@ -295,10 +300,10 @@ inline Canvas Plate(int w, int h, ButtonState s, uint32_t seed, const ContentPai
         // Warm light inside the rim.
         Canvas glow(w, h);
         RoundRectPath(glow.Cr(), m + b + 1, m + b + 1, w - 2 * (m + b) - 3, h - 2 * (m + b) - 3.5, std::max(1.0, r - b));
-        cairo_set_line_width(glow.Cr(), 3);
-        SetSource(glow.Cr(), Hex(0xFFD870, 0.7));
+        cairo_set_line_width(glow.Cr(), 5);
+        SetSource(glow.Cr(), Hex(0xFFE48A, 1.0));
         cairo_stroke(glow.Cr());
-        Blur(glow, 2);
+        Blur(glow, 1.5);
         glow.Paint(faceMask, 0, 0, 1.0, CAIRO_OPERATOR_DEST_IN);
         c.Paint(glow, 0, 0);
     }
