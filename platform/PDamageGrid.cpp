@@ -15,10 +15,50 @@ inline uint64_t Step(uint64_t running, uint64_t draw)
 	return z ^ (z >> 31);
 }
 
-// A run of changed tiles in one row, [Column0, Column1), and the rows it spans once merged downwards.
+// A run of changed tiles in one row, [Column0, Column1), and the rows [Row0, Row1) it spans once
+// merged with equal runs below it.
 struct TRun {
 	int Column0, Column1, Row0, Row1;
 };
+
+// Each row's runs with gaps of at most gap tiles closed.
+std::vector<std::vector<TRun>> Closed(const std::vector<std::vector<TRun>> &rows, int gap)
+{
+	std::vector<std::vector<TRun>> closed(rows.size());
+	for (size_t r = 0; r < rows.size(); ++r)
+		for (const TRun &run : rows[r]) {
+			if (!closed[r].empty() && run.Column0 - closed[r].back().Column1 <= gap)
+				closed[r].back().Column1 = run.Column1;
+			else
+				closed[r].push_back(run);
+		}
+	return closed;
+}
+
+// The runs of all rows, each merged downwards with an equal run of the next row.
+std::vector<TRun> Stacked(const std::vector<std::vector<TRun>> &rows)
+{
+	std::vector<TRun> done, open, next;
+	for (const std::vector<TRun> &row : rows) {
+		next.clear();
+		for (const TRun &run : row) {
+			const auto above = std::find_if(open.begin(), open.end(),
+				[&](const TRun &o) { return o.Column0 == run.Column0 && o.Column1 == run.Column1; });
+			if (above != open.end()) {
+				TRun grown = *above;
+				grown.Row1 = run.Row1;
+				open.erase(above);
+				next.push_back(grown);
+			} else {
+				next.push_back(run);
+			}
+		}
+		done.insert(done.end(), open.begin(), open.end());
+		open.swap(next);
+	}
+	done.insert(done.end(), open.begin(), open.end());
+	return done;
+}
 
 } // namespace
 
@@ -75,58 +115,33 @@ std::vector<TPixelRect> TDamageGrid::DamageAgainst(const TDamageGrid &shown) con
 			return {};
 		return {TPixelRect{0, 0, FWidth, FHeight}};
 	}
-	// Runs of changed tiles per row; a run equal to one of the row above extends it downwards.
-	std::vector<TRun> done, open, next;
-	std::vector<int> bandLeft(static_cast<size_t>(FRows), -1), bandRight(static_cast<size_t>(FRows), -1);
+	std::vector<std::vector<TRun>> rows(static_cast<size_t>(FRows));
 	for (int row = 0; row < FRows; ++row) {
-		next.clear();
 		const size_t base = static_cast<size_t>(row) * static_cast<size_t>(FColumns);
-		for (int column = 0; column < FColumns;) {
-			if (FHashes[base + static_cast<size_t>(column)] == shown.FHashes[base + static_cast<size_t>(column)]) {
-				++column;
+		const auto changed = [&](int column) {
+			return FHashes[base + static_cast<size_t>(column)] != shown.FHashes[base + static_cast<size_t>(column)];
+		};
+		for (int column = 0; column < FColumns; ++column) {
+			if (!changed(column))
 				continue;
-			}
 			const int start = column;
-			while (column < FColumns
-				&& FHashes[base + static_cast<size_t>(column)] != shown.FHashes[base + static_cast<size_t>(column)])
+			while (column < FColumns && changed(column))
 				++column;
-			if (bandLeft[static_cast<size_t>(row)] < 0)
-				bandLeft[static_cast<size_t>(row)] = start;
-			bandRight[static_cast<size_t>(row)] = column;
-			const auto above = std::find_if(open.begin(), open.end(),
-				[&](const TRun &r) { return r.Column0 == start && r.Column1 == column; });
-			if (above != open.end()) {
-				TRun run = *above;
-				run.Row1 = row + 1;
-				open.erase(above);
-				next.push_back(run);
-			} else {
-				next.push_back({start, column, row, row + 1});
-			}
+			rows[static_cast<size_t>(row)].push_back({start, column, row, row + 1});
 		}
-		done.insert(done.end(), open.begin(), open.end());
-		open.swap(next);
 	}
-	done.insert(done.end(), open.begin(), open.end());
-
+	// Too many pieces cost more in passes over the draws than the pixels they spare: runs a few
+	// tiles apart are joined, and at worst each row becomes one band.
+	std::vector<TRun> runs = Stacked(rows);
+	for (const int gap : {2, 8, FColumns}) {
+		if (runs.size() <= MaxRects)
+			break;
+		runs = Stacked(Closed(rows, gap));
+	}
 	std::vector<TPixelRect> rects;
-	if (done.size() <= MaxRects) {
-		for (const TRun &run : done)
-			rects.push_back(PixelsOf(run.Column0, run.Column1, run.Row0, run.Row1));
-		return rects;
-	}
-	// Too many pieces: one band per row from its first to its last changed tile, equal bands merged.
-	for (int row = 0; row < FRows; ++row) {
-		const int left = bandLeft[static_cast<size_t>(row)];
-		if (left < 0)
-			continue;
-		const TPixelRect band = PixelsOf(left, bandRight[static_cast<size_t>(row)], row, row + 1);
-		if (!rects.empty() && rects.back().Left == band.Left && rects.back().Right == band.Right
-			&& rects.back().Bottom == band.Top)
-			rects.back().Bottom = band.Bottom;
-		else
-			rects.push_back(band);
-	}
+	rects.reserve(runs.size());
+	for (const TRun &run : runs)
+		rects.push_back(PixelsOf(run.Column0, run.Column1, run.Row0, run.Row1));
 	return rects;
 }
 

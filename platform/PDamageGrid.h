@@ -13,8 +13,8 @@ namespace vantero::platform {
 class TDamageGrid {
 public:
 	// Side of a tile in pixels.
-	static constexpr int Tile = 32;
-	// More rectangles than this are merged row by row into bands.
+	static constexpr int Tile = 16;
+	// More rectangles than this are joined (runs a few tiles apart, at worst one band per row).
 	static constexpr size_t MaxRects = 48;
 
 	// A grid over a width x height back buffer, every tile unknown (it differs from any frame).

@@ -260,11 +260,12 @@ TEST(DamageGrid, FindsChangedTilesIncludingReorderedDraws)
 	frame.Add(a, 1);
 	frame.Add(b, 2);
 	EXPECT_TRUE(frame.DamageAgainst(shown).empty());
-	// The same two draws the other way round: the tile they share differs, the others do not.
+	// The same two draws the other way round: the tiles they share differ, the others do not.
 	frame.Begin();
 	frame.Add(b, 2);
 	frame.Add(a, 1);
-	EXPECT_EQ(frame.DamageAgainst(shown), (std::vector<TPixelRect>{{0, 0, 32, 32}}));
+	constexpr int T = TDamageGrid::Tile;
+	EXPECT_EQ(frame.DamageAgainst(shown), (std::vector<TPixelRect>{{0, 0, (19 / T + 1) * T, (19 / T + 1) * T}}));
 	// A grid never shown differs everywhere; tiles at the edge are clipped to the back buffer.
 	TDamageGrid unknown;
 	unknown.Resize(100, 70);
@@ -273,10 +274,11 @@ TEST(DamageGrid, FindsChangedTilesIncludingReorderedDraws)
 	frame.Add(a, 1);
 	frame.Add(b, 2);
 	frame.Add({90, 60, 95, 68}, 3);
-	EXPECT_EQ(frame.DamageAgainst(shown), (std::vector<TPixelRect>{{64, 32, 96, 70}}));
+	EXPECT_EQ(frame.DamageAgainst(shown),
+		(std::vector<TPixelRect>{{90 / T * T, 60 / T * T, std::min(100, (94 / T + 1) * T), std::min(70, (67 / T + 1) * T)}}));
 }
 
-TEST(DamageGrid, ManyScatteredChangesBecomeRowBands)
+TEST(DamageGrid, ManyScatteredChangesAreJoinedIntoFewRectangles)
 {
 	TDamageGrid shown, frame;
 	shown.Resize(1280, 720);
@@ -286,7 +288,7 @@ TEST(DamageGrid, ManyScatteredChangesBecomeRowBands)
 	for (int k = 0; k < 200; ++k)
 		frame.Add({(k * 97) % 1280, (k * 53) % 720, (k * 97) % 1280 + 2, (k * 53) % 720 + 2}, 7);
 	const std::vector<TPixelRect> rects = frame.DamageAgainst(shown);
-	EXPECT_LE(rects.size(), static_cast<size_t>(720 / TDamageGrid::Tile + 1));
+	EXPECT_LE(rects.size(), TDamageGrid::MaxRects);
 	// Every changed draw lies inside a rectangle.
 	for (int k = 0; k < 200; ++k) {
 		const TPixelRect dot{(k * 97) % 1280, (k * 53) % 720, (k * 97) % 1280 + 1, (k * 53) % 720 + 1};

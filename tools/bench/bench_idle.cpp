@@ -68,11 +68,13 @@ double WindowSeconds()
 	return seconds ? std::max(2.0, std::atof(seconds)) : 20.0;
 }
 
-// A left click at a point of the screen.
+// A left click at a point of the screen, and the Enter key. A click comes after two moves: a
+// hidden cursor wakes at the first and the button under the second sees the pointer arrive.
 class IInput {
 public:
 	virtual ~IInput() = default;
 	virtual void Click(int x, int y) = 0;
+	virtual void Enter() = 0;
 };
 
 // Clicks through xdotool on an X display.
@@ -81,13 +83,19 @@ public:
 	explicit TXdoInput(std::string display) : Display(std::move(display)) {}
 	void Click(int x, int y) override
 	{
-		const std::string command = "DISPLAY=" + Display + " xdotool mousemove " + std::to_string(x) + " "
-			+ std::to_string(y) + " click 1 >/dev/null 2>&1";
+		Run("mousemove " + std::to_string(x + 20) + " " + std::to_string(y + 20) + " sleep 0.15 mousemove "
+			+ std::to_string(x) + " " + std::to_string(y) + " sleep 0.15 click 1");
+	}
+	void Enter() override { Run("key Return"); }
+
+private:
+	void Run(const std::string &arguments) const
+	{
+		const std::string command = "DISPLAY=" + Display + " xdotool " + arguments + " >/dev/null 2>&1";
 		if (std::system(command.c_str()) != 0)
 			std::fprintf(stderr, "idle: xdotool failed\n");
 	}
 
-private:
 	std::string Display;
 };
 
@@ -96,11 +104,14 @@ class TSdlInput : public IInput {
 public:
 	void Click(int x, int y) override
 	{
-		SDL_Event motion{};
-		motion.type = SDL_MOUSEMOTION;
-		motion.motion.x = x;
-		motion.motion.y = y;
-		SDL_PushEvent(&motion);
+		for (const int away : {20, 0}) {
+			SDL_Event motion{};
+			motion.type = SDL_MOUSEMOTION;
+			motion.motion.x = x + away;
+			motion.motion.y = y + away;
+			SDL_PushEvent(&motion);
+			SleepFor(0.15);
+		}
 		for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
 			SDL_Event button{};
 			button.type = type;
@@ -112,6 +123,18 @@ public:
 			SDL_PushEvent(&button);
 			SleepFor(0.05);
 		}
+	}
+	void Enter() override
+	{
+		SDL_Event key{};
+		key.type = SDL_KEYDOWN;
+		key.key.state = SDL_PRESSED;
+		key.key.keysym.sym = SDLK_RETURN;
+		key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+		SDL_PushEvent(&key);
+		key.type = SDL_KEYUP;
+		key.key.state = SDL_RELEASED;
+		SDL_PushEvent(&key);
 	}
 };
 
@@ -156,8 +179,8 @@ TPhase Measure(pid_t pid, pid_t server, double seconds, IInput *input, const TBo
 	return phase;
 }
 
-// The game's three windows, reached by clicks at the 1280x720 layout: the loading screen's button,
-// the main menu's Start, the map's Play, the parchment, a click beside the board for a tip.
+// The game's three windows, reached at the 1280x720 layout by Enter on the loading screen, then
+// clicks on the main menu's Play, the map's Play, the parchment and beside the board (for a tip).
 std::map<std::string, TPhase> PlayGame(pid_t pid, pid_t server, const fs::path &store, IInput &input)
 {
 	std::map<std::string, TPhase> phases;
@@ -168,7 +191,7 @@ std::map<std::string, TPhase> PlayGame(pid_t pid, pid_t server, const fs::path &
 		SleepFor(0.1);
 	}
 	SleepFor(1.5);
-	input.Click(640, 584);
+	input.Enter();
 	SleepFor(3.0);
 	const double seconds = WindowSeconds();
 	phases["menu"] = Measure(pid, server, seconds, nullptr, nullptr);
