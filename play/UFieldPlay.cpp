@@ -353,6 +353,9 @@ bool TField::FindMove(TCellPos &First, TCellPos &Second)
 
 bool TField::AnyMove()
 {
+	// The search this replaces chose its direction at random on every call; the draw is kept so
+	// that a seeded game (the bot, the soak, the tests) plays as it did.
+	RandomInt(2);
 	// A swap's outcome depends on the cells' element kinds and values alone.
 	std::array<int64_t, 100> board{};
 	for (int r = 0; r < 10; ++r)

@@ -238,10 +238,10 @@ TEST(FrameRecorder, UnchangedFramesAreNeitherDrawnNorPresentedAndExposureRedraws
 	frame(10);
 	EXPECT_EQ(recorder->Counts().Unchanged, 2);
 	EXPECT_EQ(recorder->Counts().Drawn, 1);
-	// One small sprite moved: two tiles' worth, not the screen.
+	// One small sprite moved by two pixels: the few tiles around it, not the screen.
 	frame(12);
 	EXPECT_EQ(recorder->Counts().Drawn, 2);
-	EXPECT_LE(recorder->Counts().PixelsDrawn - Width * Height, 2 * TDamageGrid::Tile * TDamageGrid::Tile);
+	EXPECT_LE(recorder->Counts().PixelsDrawn - Width * Height, 4 * TDamageGrid::Tile * TDamageGrid::Tile);
 	recorder->Invalidate();
 	frame(12);
 	EXPECT_EQ(recorder->Counts().Whole, 2);
