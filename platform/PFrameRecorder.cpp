@@ -204,6 +204,13 @@ void TFrameRecorder::DrawFrame()
 		damage = {whole};
 	else
 		damage = FFrame.DamageAgainst(FShown);
+	if (damage.size() > 1 && !FInner->CheapRedrawPasses()) {
+		TPixelRect around = damage.front();
+		for (const TPixelRect &rect : damage)
+			around = {std::min(around.Left, rect.Left), std::min(around.Top, rect.Top), std::max(around.Right, rect.Right),
+				std::max(around.Bottom, rect.Bottom)};
+		damage = {around};
+	}
 	FPending = false;
 	if (!OpenInner()) {
 		FShown.Invalidate();

@@ -2,7 +2,8 @@
 // A backend in front of the real one that records each frame's draws instead of drawing them. At
 // the end of the frame it compares the frame with the last one shown, tile by tile (PDamageGrid.h):
 // a frame like the last is neither drawn nor presented; otherwise only the changed rectangles are
-// drawn again, each through a scissor, and only they are presented. Presents keep the display's pace
+// drawn again, each through a scissor (on a backend whose draw calls are dear, the rectangle around
+// them in one pass), and only they are presented. Presents keep the display's pace
 // (PPresentClock.h): a frame that comes before its turn is recorded and dropped, and the next one
 // drawn shows everything that changed since the last shown. The picture is pixel for pixel the one
 // drawing every frame whole gives, for frames that cover the screen with opaque draws (every screen

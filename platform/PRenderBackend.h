@@ -236,6 +236,10 @@ public:
 	virtual void Invalidate() {}
 	// Whether SetScissor limits draws (a frame recorder redraws only changed parts on such a backend).
 	virtual bool SupportsScissor() const { return false; }
+	// Whether drawing a frame's draws again once per changed rectangle costs little (a software
+	// rasteriser); where each draw call costs more than its pixels (GL), a recorder redraws the
+	// rectangle around all changes in one pass.
+	virtual bool CheapRedrawPasses() const { return true; }
 	// Limits every draw and clear to the rectangle until the next call (null: the whole back buffer).
 	virtual void SetScissor(const TPixelRect * /*rect*/) {}
 	// Drops what managed textures keep on the graphics card (they come back when drawn).

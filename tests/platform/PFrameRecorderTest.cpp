@@ -21,9 +21,18 @@ namespace {
 constexpr int Width = 200;
 constexpr int Height = 150;
 
-std::unique_ptr<TSoftwareBackend> MakeSoftware()
+// The software rasteriser posing as a backend whose draw calls are dear: the recorder redraws the
+// rectangle around all changes in one pass.
+class TOnePassSoftware : public TSoftwareBackend {
+public:
+	using TSoftwareBackend::TSoftwareBackend;
+	bool CheapRedrawPasses() const override { return false; }
+};
+
+std::unique_ptr<TSoftwareBackend> MakeSoftware(bool onePass = false)
 {
-	auto backend = std::make_unique<TSoftwareBackend>(TWindowHandle{});
+	std::unique_ptr<TSoftwareBackend> backend = onePass ? std::make_unique<TOnePassSoftware>(TWindowHandle{})
+														: std::make_unique<TSoftwareBackend>(TWindowHandle{});
 	TPresentParams params;
 	params.BackBufferWidth = Width;
 	params.BackBufferHeight = Height;
@@ -174,6 +183,7 @@ struct TCase {
 	bool Paced;
 	bool Partial;
 	bool ReadEveryFrame;
+	bool OnePass;
 };
 
 } // namespace
@@ -181,15 +191,16 @@ struct TCase {
 TEST(FrameRecorder, ScriptedFramesMatchWholeFramesPixelForPixel)
 {
 	const TCase cases[] = {
-		{"partial, unpaced, read every frame", false, true, true},
-		{"partial, paced, read every frame", true, true, true},
-		{"whole frames only when changed", false, false, true},
-		{"partial, paced, read every seventh frame", true, true, false},
+		{"partial, unpaced, read every frame", false, true, true, false},
+		{"partial, paced, read every frame", true, true, true, false},
+		{"whole frames only when changed", false, false, true, false},
+		{"partial, paced, read every seventh frame", true, true, false, false},
+		{"one pass around the changes, paced", true, true, true, true},
 	};
 	for (const TCase &c : cases) {
 		SCOPED_TRACE(c.Name);
 		auto reference = MakeSoftware();
-		auto recorder = std::make_unique<TFrameRecorder>(MakeSoftware());
+		auto recorder = std::make_unique<TFrameRecorder>(MakeSoftware(c.OnePass));
 		double now = 0;
 		recorder->Clock = [&now] { return now; };
 		recorder->Paced = c.Paced;
@@ -212,7 +223,7 @@ TEST(FrameRecorder, ScriptedFramesMatchWholeFramesPixelForPixel)
 		// The still frames after the first of each run change nothing (paced, one of them may still
 		// have to show the first).
 		EXPECT_GE(counts.Unchanged, 6);
-		if (c.Partial) {
+		if (c.Partial && !c.OnePass) {
 			EXPECT_LT(counts.PixelsDrawn, static_cast<long long>(counts.Drawn) * Width * Height);
 		}
 	}

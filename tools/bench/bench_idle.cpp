@@ -370,15 +370,25 @@ TAnchor Anchor(int program)
 	return {{"dbus-run-session", "--", "/usr/games/kdiamond"}, -1, -1, TBoard{23, 65, 23, 12, 12}};
 }
 
-// The newest child of a process (the program a launcher started), or the process itself.
-pid_t Program(pid_t launcher)
+// The process named name that launcher started (its child), or launcher itself.
+pid_t Program(pid_t launcher, const std::string &name)
 {
-	pid_t found = launcher;
-	std::istringstream children(bench::ReadText(
-		"/proc/" + std::to_string(launcher) + "/task/" + std::to_string(launcher) + "/children"));
-	for (pid_t child = 0; children >> child;)
-		found = child;
-	return found;
+	for (const fs::directory_entry &entry : fs::directory_iterator("/proc")) {
+		const std::string id = entry.path().filename().string();
+		if (id.find_first_not_of("0123456789") != std::string::npos)
+			continue;
+		const std::string stat = bench::ReadText(entry.path() / "stat");
+		const size_t close = stat.rfind(')');
+		const size_t open = stat.find('(');
+		if (close == std::string::npos || open == std::string::npos || stat.substr(open + 1, close - open - 1) != name)
+			continue;
+		std::istringstream fields(stat.substr(close + 2));
+		std::string state;
+		pid_t parent = 0;
+		if (fields >> state >> parent && parent == launcher)
+			return static_cast<pid_t>(std::stoi(id));
+	}
+	return launcher;
 }
 
 // --- Under Xvfb ---
@@ -450,7 +460,7 @@ void BM_Idle_Xvfb(benchmark::State &state)
 			const pid_t launcher = Spawn(anchor.Command,
 				{{"DISPLAY", display}, {"HOME", home.string()}, {"XDG_RUNTIME_DIR", (home / "runtime").string()}}, {});
 			SleepFor(8.0);
-			const pid_t pid = Program(launcher);
+			const pid_t pid = Program(launcher, fs::path(anchor.Command.back()).filename().string());
 			const double seconds = WindowSeconds();
 			if (anchor.StartX >= 0) {
 				phases["menu"] = Measure(pid, server.Pid, seconds, nullptr, nullptr);
