@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <GL/glcorearb.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -20,6 +21,7 @@ namespace vantero::platform {
 	X(PFNGLDISABLEPROC, Disable) \
 	X(PFNGLBLENDFUNCPROC, BlendFunc) \
 	X(PFNGLVIEWPORTPROC, Viewport) \
+	X(PFNGLSCISSORPROC, Scissor) \
 	X(PFNGLCLEARCOLORPROC, ClearColor) \
 	X(PFNGLCLEARPROC, Clear) \
 	X(PFNGLREADPIXELSPROC, ReadPixels) \
@@ -132,6 +134,7 @@ public:
 	// The loading thread may free textures: the GL name is only handed back here.
 	~TGLTexture() override
 	{
+		NotifyGone();
 		if (FId) {
 			std::lock_guard<std::mutex> guard(FGL->PendingMutex);
 			FGL->PendingDeletes.push_back(FId);
@@ -413,6 +416,7 @@ bool TGLBackend::CreateFrameBuffer()
 		return false;
 	gl.Viewport(0, 0, FWidth, FHeight);
 	gl.Uniform2f(gl.UScale, 2.0f / static_cast<float>(FWidth), 2.0f / static_cast<float>(FHeight));
+	gl.Disable(GL_SCISSOR_TEST);
 	gl.ClearColor(0, 0, 0, 1);
 	gl.Clear(GL_COLOR_BUFFER_BIT);
 	return true;
@@ -489,12 +493,29 @@ void TGLBackend::Present()
 	gl.MakeCurrent();
 	int w = 0, h = 0;
 	SDL_GL_GetDrawableSize(gl.Window, &w, &h);
+	gl.Disable(GL_SCISSOR_TEST);
 	gl.BindFramebuffer(GL_READ_FRAMEBUFFER, gl.FrameBuffer);
 	gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
 	// The frame buffer holds rows top-down; the window's origin is bottom-left.
 	gl.BlitFramebuffer(0, 0, FWidth, FHeight, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 	SDL_GL_SwapWindow(gl.Window);
 	gl.BindFramebuffer(GL_FRAMEBUFFER, gl.FrameBuffer);
+}
+
+void TGLBackend::SetScissor(const TPixelRect *rect)
+{
+	TGLState &gl = *FGL;
+	if (!gl.Alive)
+		return;
+	gl.MakeCurrent();
+	if (!rect) {
+		gl.Disable(GL_SCISSOR_TEST);
+		return;
+	}
+	// The frame buffer's rows run top-down like the back buffer's, so its rectangle is the same.
+	const int left = std::max(0, rect->Left), top = std::max(0, rect->Top);
+	gl.Enable(GL_SCISSOR_TEST);
+	gl.Scissor(left, top, std::max(0, std::min(FWidth, rect->Right) - left), std::max(0, std::min(FHeight, rect->Bottom) - top));
 }
 
 std::unique_ptr<TBackendTexture> TGLBackend::CreateTexture(TTextureFormat format, TTexturePool pool)

@@ -26,6 +26,9 @@ public:
 	bool BeginScene() override;
 	bool EndScene() override;
 	void Present() override;
+	bool SupportsScissor() const override { return true; }
+	bool CheapRedrawPasses() const override { return false; }
+	void SetScissor(const TPixelRect *rect) override;
 	bool EvictManagedResources() override { return true; }
 
 	std::unique_ptr<TBackendTexture> CreateTexture(TTextureFormat format, TTexturePool pool) override;

@@ -1,5 +1,6 @@
 #include "platform/PRenderBackend.h"
 
+#include "platform/PFrameRecorder.h"
 #include "platform/PMemoryReport.h"
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace vantero::platform {
 
@@ -92,10 +94,13 @@ static_assert(std::endian::native == std::endian::little);
 
 constexpr size_t TexelCount = static_cast<size_t>(TBackendTexture::Size) * TBackendTexture::Size;
 
+// The serial of the next texture content (0 is never given).
+std::atomic<uint64_t> NextSerial{1};
+
 } // namespace
 
 TBackendTexture::TBackendTexture(TTextureFormat format, TTexturePool pool)
-	: FFormat(format), FPool(pool), FPitch(Size * BytesPerTexel(format))
+	: FFormat(format), FPool(pool), FPitch(Size * BytesPerTexel(format)), FSerial(NextSerial++)
 {
 	SetCopy(std::vector<uint32_t>(TexelCount, TexelToArgb(format, 0)));
 	++LiveTextures;
@@ -104,9 +109,16 @@ TBackendTexture::TBackendTexture(TTextureFormat format, TTexturePool pool)
 
 TBackendTexture::~TBackendTexture()
 {
+	NotifyGone();
 	--LiveTextures;
 	LiveTexelBytes -= static_cast<size_t>(FPitch) * Size;
 	CopyBytes -= FArgb.size() * sizeof(uint32_t) + FLockRows.size();
+}
+
+void TBackendTexture::NotifyGone()
+{
+	if (ITextureWatcher *watcher = std::exchange(FWatcher, nullptr))
+		watcher->TextureChanging(*this);
 }
 
 size_t TBackendTexture::CpuCopyBytes()
@@ -161,6 +173,8 @@ uint8_t *TBackendTexture::Lock()
 {
 	if (FLocked)
 		return nullptr;
+	if (FWatcher)
+		FWatcher->TextureChanging(*this);
 	EnsureCpuCopy();
 	FLocked = true;
 	if (BytesPerTexel(FFormat) == 4)
@@ -192,6 +206,7 @@ void TBackendTexture::Unlock()
 		FLockRows.clear();
 		FLockRows.shrink_to_fit();
 	}
+	FSerial = NextSerial++;
 	Changed();
 }
 
@@ -283,12 +298,17 @@ std::unique_ptr<IRenderBackend> CreateRenderBackend(TWindowHandle window, const 
 {
 	const char *choice = std::getenv("VANTERO_RENDERER");
 	const bool wantSoftware = choice && std::string_view(choice) == "software";
+	std::unique_ptr<IRenderBackend> backend;
 	if (!wantSoftware && !HeadlessVideoDriver()) {
-		if (auto gl = CreateGLBackend(window, params))
-			return gl;
-		SDL_Log("OpenGL 3.3 is not available; drawing with the software renderer");
+		backend = CreateGLBackend(window, params);
+		if (!backend)
+			SDL_Log("OpenGL 3.3 is not available; drawing with the software renderer");
 	}
-	return CreateSoftwareBackend(window, params);
+	if (!backend)
+		backend = CreateSoftwareBackend(window, params);
+	if (!backend || std::getenv("VANTERO_FULL_FRAMES"))
+		return backend;
+	return std::make_unique<TFrameRecorder>(std::move(backend));
 }
 
 } // namespace vantero::platform

@@ -40,6 +40,19 @@ uint32_t ArgbToTexel(TTextureFormat format, uint32_t argb);
 // Where a texture lives: managed (drawable, kept over resets) or system memory (lockable only).
 enum class TTexturePool { Managed, SystemMemory };
 
+class TBackendTexture;
+
+// Told before a texture it watches changes its texels or goes away (a frame recorder that still
+// has to draw with the texture draws what it holds first).
+class ITextureWatcher {
+public:
+	// The texture is about to be locked or destroyed.
+	virtual void TextureChanging(const TBackendTexture &texture) = 0;
+
+protected:
+	~ITextureWatcher() = default;
+};
+
 // One 256x256 texture with a single level. Its texels are held once on the CPU side, as ARGB
 // (for the 32-bit formats that is the texel layout itself); a 16-bit format gets its own rows only
 // while locked. A backend that keeps the texels elsewhere (GL after upload) may release the CPU
@@ -70,12 +83,20 @@ public:
 	bool HasCpuCopy() const { return !FArgb.empty(); }
 	// Bytes of CPU texel copies held by all textures of the process (locks included).
 	static size_t CpuCopyBytes();
+	// A number that names this texture with its present texels: no other texture, and no earlier or
+	// later content of this one, has it (a new one after every Unlock).
+	uint64_t Serial() const { return FSerial; }
+	// The watcher told before the next lock or the destruction (null: none).
+	void SetWatcher(ITextureWatcher *watcher) const { FWatcher = watcher; }
+	ITextureWatcher *Watcher() const { return FWatcher; }
 
 protected:
 	// Called by Unlock after the texels changed.
 	virtual void Changed() {}
 	// Fills argb (Size x Size) from the backend's own copy; false when there is none to read.
 	virtual bool Restore(uint32_t * /*argb*/) const { return false; }
+	// Tells the watcher that the texture goes; a backend's texture calls it before it frees its own objects.
+	void NotifyGone();
 	// Drops the CPU copy unless it is locked or was read through Argb (the backend holds the texels).
 	void ReleaseCpuCopy();
 	// The ARGB copy for an upload, restored when released, without keeping it as Argb does.
@@ -99,6 +120,9 @@ private:
 	std::vector<uint8_t> FLockRows;
 	// Set once the copy was read through Argb: it is kept from then on.
 	mutable bool FKeepCopy = false;
+	// The content's serial and the watcher of a frame recorder (not owned).
+	uint64_t FSerial;
+	mutable ITextureWatcher *FWatcher = nullptr;
 };
 
 // Blend factors of the colour blender.
@@ -142,6 +166,18 @@ struct TTexVertex {
 struct TColorVertex {
 	float X, Y, Z;
 	uint32_t Color;
+};
+
+// A rectangle of back-buffer pixels, right and bottom exclusive.
+struct TPixelRect {
+	int Left = 0, Top = 0, Right = 0, Bottom = 0;
+
+	bool Empty() const { return Right <= Left || Bottom <= Top; }
+	bool Intersects(const TPixelRect &other) const
+	{
+		return Left < other.Right && other.Left < Right && Top < other.Bottom && other.Top < Bottom;
+	}
+	bool operator==(const TPixelRect &) const = default;
 };
 
 // State of the device as a cooperative-level check reports it.
@@ -193,6 +229,19 @@ public:
 	virtual bool EndScene() = 0;
 	// Shows the back buffer in the window (a no-op without a window).
 	virtual void Present() = 0;
+	// Shows the rectangles of the back buffer; the rest of the window keeps what it showed (a backend
+	// that cannot present a part presents the whole).
+	virtual void PresentRects(const std::vector<TPixelRect> & /*rects*/) { Present(); }
+	// The window lost its picture (exposed, resized): the next frame is drawn and shown whole.
+	virtual void Invalidate() {}
+	// Whether SetScissor limits draws (a frame recorder redraws only changed parts on such a backend).
+	virtual bool SupportsScissor() const { return false; }
+	// Whether drawing a frame's draws again once per changed rectangle costs little (a software
+	// rasteriser); where each draw call costs more than its pixels (GL), a recorder redraws the
+	// rectangle around all changes in one pass.
+	virtual bool CheapRedrawPasses() const { return true; }
+	// Limits every draw and clear to the rectangle until the next call (null: the whole back buffer).
+	virtual void SetScissor(const TPixelRect * /*rect*/) {}
 	// Drops what managed textures keep on the graphics card (they come back when drawn).
 	virtual bool EvictManagedResources() = 0;
 
@@ -240,6 +289,8 @@ protected:
 
 // The backend named by VANTERO_RENDERER ("software" or "gl", default gl); falls back to software
 // when no GL context can be had, and is always software under the dummy or offscreen video driver.
+// It records each frame and draws only what changed (see PFrameRecorder.h) unless VANTERO_FULL_FRAMES
+// is set (every frame drawn and presented whole).
 std::unique_ptr<IRenderBackend> CreateRenderBackend(TWindowHandle window, const TPresentParams &params);
 // A software backend (tests, screenshots).
 std::unique_ptr<IRenderBackend> CreateSoftwareBackend(TWindowHandle window, const TPresentParams &params);

@@ -265,7 +265,6 @@ uint32_t LerpColor(uint32_t c0, uint32_t c1, uint32_t c2, double w0, double w1, 
 
 TSoftwareBackend::TSoftwareBackend(TWindowHandle window) : IRenderBackend(window) {}
 
-TSoftwareBackend::~TSoftwareBackend() = default;
 
 bool TSoftwareBackend::Create(const TPresentParams &params)
 {
@@ -275,6 +274,12 @@ bool TSoftwareBackend::Create(const TPresentParams &params)
 bool TSoftwareBackend::SupportsFullScreenFormat(TTextureFormat format) const
 {
 	return std::find(FullScreenFormats.begin(), FullScreenFormats.end(), format) != FullScreenFormats.end();
+}
+
+TSoftwareBackend::~TSoftwareBackend()
+{
+	if (FFrame)
+		SDL_FreeSurface(FFrame);
 }
 
 bool TSoftwareBackend::Reset(const TPresentParams &params)
@@ -288,6 +293,8 @@ bool TSoftwareBackend::Reset(const TPresentParams &params)
 	FWidth = params.BackBufferWidth;
 	FHeight = params.BackBufferHeight;
 	FPixels.assign(static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight), 0xFF000000u);
+	FScissor = {0, 0, FWidth, FHeight};
+	FShownWhole = false;
 	FInScene = false;
 	FStatus = TDeviceStatus::Ok;
 	return true;
@@ -311,18 +318,62 @@ bool TSoftwareBackend::EndScene()
 
 void TSoftwareBackend::Present()
 {
+	PresentRects({TPixelRect{0, 0, FWidth, FHeight}});
+}
+
+void TSoftwareBackend::PresentRects(const std::vector<TPixelRect> &rects)
+{
 	if (!FWindow.Window || FPixels.empty())
 		return;
 	SDL_Surface *target = SDL_GetWindowSurface(FWindow.Window);
 	if (!target)
 		return;
-	SDL_Surface *frame = SDL_CreateRGBSurfaceWithFormatFrom(FPixels.data(), FWidth, FHeight, 32, FWidth * 4,
-		SDL_PIXELFORMAT_ARGB8888);
-	if (!frame)
+	// The back buffer as a surface in the window's own layout when that is 32-bit RGB (the copy is
+	// then a plain row copy), opaque: its alpha is never blended.
+	const uint32_t format = target->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+	if (!FFrame || FFrame->pixels != FPixels.data() || FFrame->w != FWidth || FFrame->h != FHeight
+		|| FFrame->format->format != format) {
+		if (FFrame)
+			SDL_FreeSurface(FFrame);
+		FFrame = SDL_CreateRGBSurfaceWithFormatFrom(FPixels.data(), FWidth, FHeight, 32, FWidth * 4, format);
+		if (!FFrame)
+			return;
+		SDL_SetSurfaceBlendMode(FFrame, SDL_BLENDMODE_NONE);
+		FShownWhole = false;
+	}
+	const bool sameSize = target->w == FWidth && target->h == FHeight;
+	// A new window surface (resized, recreated) has not shown this picture yet: it gets the whole.
+	if (!sameSize || target != FShownSurface || !FShownWhole) {
+		SDL_BlitScaled(FFrame, nullptr, target, nullptr);
+		SDL_UpdateWindowSurface(FWindow.Window);
+		FShownSurface = target;
+		FShownWhole = sameSize;
 		return;
-	SDL_BlitScaled(frame, nullptr, target, nullptr);
-	SDL_FreeSurface(frame);
-	SDL_UpdateWindowSurface(FWindow.Window);
+	}
+	std::vector<SDL_Rect> parts;
+	parts.reserve(rects.size());
+	for (const TPixelRect &r : rects) {
+		const TPixelRect c{std::max(0, r.Left), std::max(0, r.Top), std::min(FWidth, r.Right), std::min(FHeight, r.Bottom)};
+		if (c.Empty())
+			continue;
+		SDL_Rect part{c.Left, c.Top, c.Right - c.Left, c.Bottom - c.Top};
+		SDL_Rect to = part;
+		SDL_BlitSurface(FFrame, &part, target, &to);
+		parts.push_back(part);
+	}
+	if (!parts.empty())
+		SDL_UpdateWindowSurfaceRects(FWindow.Window, parts.data(), static_cast<int>(parts.size()));
+}
+
+void TSoftwareBackend::SetScissor(const TPixelRect *rect)
+{
+	const TPixelRect whole{0, 0, FWidth, FHeight};
+	if (!rect) {
+		FScissor = whole;
+		return;
+	}
+	FScissor = {std::max(whole.Left, rect->Left), std::max(whole.Top, rect->Top), std::min(whole.Right, rect->Right),
+		std::min(whole.Bottom, rect->Bottom)};
 }
 
 std::unique_ptr<TBackendTexture> TSoftwareBackend::CreateTexture(TTextureFormat format, TTexturePool pool)
@@ -334,7 +385,12 @@ std::unique_ptr<TBackendTexture> TSoftwareBackend::CreateTexture(TTextureFormat 
 
 void TSoftwareBackend::Clear(uint32_t argb)
 {
-	std::fill(FPixels.begin(), FPixels.end(), argb | 0xFF000000u);
+	if (FScissor.Empty())
+		return;
+	for (int y = FScissor.Top; y < FScissor.Bottom; ++y) {
+		uint32_t *row = FPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(FWidth);
+		std::fill(row + FScissor.Left, row + FScissor.Right, argb | 0xFF000000u);
+	}
 }
 
 void TSoftwareBackend::DrawTexturedStrip(const TTexVertex *vertices, int count)
@@ -393,6 +449,12 @@ bool TSoftwareBackend::DrawRect(const TRasterVertex *v, const TBackendTexture *t
 	s.Y1 = std::min(FHeight, FirstCentre(bottom.Y));
 	if (s.X0 >= s.X1 || s.Y0 >= s.Y1)
 		return true;
+	// The scissor cuts the span after its texel start is known: every pixel keeps the texel it has
+	// in the whole quad.
+	const int clipX0 = std::max(s.X0, FScissor.Left), clipX1 = std::min(s.X1, FScissor.Right);
+	const int clipY0 = std::max(s.Y0, FScissor.Top), clipY1 = std::min(s.Y1, FScissor.Bottom);
+	if (clipX0 >= clipX1 || clipY0 >= clipY1)
+		return true;
 	s.Color = v[0].Color;
 	const TPipeline p = Decode(States);
 	const int size = TBackendTexture::Size;
@@ -403,10 +465,17 @@ bool TSoftwareBackend::DrawRect(const TRasterVertex *v, const TBackendTexture *t
 		s.V0 = ToFixed(top.V * static_cast<double>(size) + (s.Y0 - static_cast<double>(top.Y)) * dv);
 		s.DU = static_cast<int64_t>(std::llround(du * 65536.0));
 		s.DV = static_cast<int64_t>(std::llround(dv * 65536.0));
-		DispatchRect(p, true, s, texture->Argb(), FPixels.data(), FWidth);
-	} else {
-		DispatchRect(p, false, s, nullptr, FPixels.data(), FWidth);
 	}
+	s.U0 += (clipX0 - s.X0) * s.DU;
+	s.V0 += (clipY0 - s.Y0) * s.DV;
+	s.X0 = clipX0;
+	s.X1 = clipX1;
+	s.Y0 = clipY0;
+	s.Y1 = clipY1;
+	if (texture)
+		DispatchRect(p, true, s, texture->Argb(), FPixels.data(), FWidth);
+	else
+		DispatchRect(p, false, s, nullptr, FPixels.data(), FWidth);
 	return true;
 }
 
@@ -436,8 +505,10 @@ void TSoftwareBackend::DrawTriangle(const TRasterVertex &a, const TRasterVertex 
 	}
 	const double minX = std::min({a.X, b->X, c->X}), maxX = std::max({a.X, b->X, c->X});
 	const double minY = std::min({a.Y, b->Y, c->Y}), maxY = std::max({a.Y, b->Y, c->Y});
-	const int x0 = std::max(0, FirstCentre(minX)), x1 = std::min(FWidth - 1, static_cast<int>(std::floor(maxX)));
-	const int y0 = std::max(0, FirstCentre(minY)), y1 = std::min(FHeight - 1, static_cast<int>(std::floor(maxY)));
+	const int x0 = std::max(FScissor.Left, FirstCentre(minX));
+	const int x1 = std::min(FScissor.Right - 1, static_cast<int>(std::floor(maxX)));
+	const int y0 = std::max(FScissor.Top, FirstCentre(minY));
+	const int y1 = std::min(FScissor.Bottom - 1, static_cast<int>(std::floor(maxY)));
 	const TPipeline p = Decode(States);
 	const bool flat = States.FlatShading;
 	for (int y = y0; y <= y1; ++y) {
@@ -471,10 +542,10 @@ void TSoftwareBackend::DrawPoints(const TColorVertex *points, int count)
 	const TPipeline p = Decode(States);
 	const double half = States.PointSize / 2.0;
 	for (int i = 0; i < count; ++i) {
-		const int x0 = std::max(0, FirstCentre(points[i].X - half));
-		const int x1 = std::min(FWidth, FirstCentre(points[i].X + half));
-		const int y0 = std::max(0, FirstCentre(points[i].Y - half));
-		const int y1 = std::min(FHeight, FirstCentre(points[i].Y + half));
+		const int x0 = std::max(FScissor.Left, FirstCentre(points[i].X - half));
+		const int x1 = std::min(FScissor.Right, FirstCentre(points[i].X + half));
+		const int y0 = std::max(FScissor.Top, FirstCentre(points[i].Y - half));
+		const int y1 = std::min(FScissor.Bottom, FirstCentre(points[i].Y + half));
 		for (int y = y0; y < y1; ++y)
 			for (int x = x0; x < x1; ++x)
 				ShadeAny(p, false, 0, points[i].Color,

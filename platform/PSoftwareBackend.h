@@ -7,12 +7,16 @@
 
 #include <vector>
 
+struct SDL_Surface;
+
 namespace vantero::platform {
 
 class TSoftwareBackend : public IRenderBackend {
 public:
 	explicit TSoftwareBackend(TWindowHandle window);
 	~TSoftwareBackend() override;
+	TSoftwareBackend(const TSoftwareBackend &) = delete;
+	TSoftwareBackend &operator=(const TSoftwareBackend &) = delete;
 
 	std::string Name() const override { return "software"; }
 	bool Create(const TPresentParams &params) override;
@@ -23,6 +27,10 @@ public:
 	bool BeginScene() override;
 	bool EndScene() override;
 	void Present() override;
+	void PresentRects(const std::vector<TPixelRect> &rects) override;
+	void Invalidate() override { FShownWhole = false; }
+	bool SupportsScissor() const override { return true; }
+	void SetScissor(const TPixelRect *rect) override;
 	bool EvictManagedResources() override { return true; }
 
 	std::unique_ptr<TBackendTexture> CreateTexture(TTextureFormat format, TTexturePool pool) override;
@@ -53,9 +61,15 @@ private:
 	void DrawTriangle(const TRasterVertex &a, const TRasterVertex &b, const TRasterVertex &c, uint32_t flatColor,
 		const TBackendTexture *texture);
 
-	// Back buffer and scene state.
+	// Back buffer, the rectangle draws are limited to, and scene state.
 	std::vector<uint32_t> FPixels;
+	TPixelRect FScissor;
 	bool FInScene = false;
+	// The back buffer as a surface for the window, and the window surface that shows all of it
+	// (partial presents need a window that already holds the rest).
+	SDL_Surface *FFrame = nullptr;
+	const SDL_Surface *FShownSurface = nullptr;
+	bool FShownWhole = false;
 	// Texture of stage 0 (not owned).
 	TBackendTexture *FTexture = nullptr;
 };

@@ -214,6 +214,8 @@ private:
 	void SelectSecond(int Row, int Column);
 	bool HasBonus() const;
 	bool TestMove(int Row1, int Column1, int Row2, int Column2);
+	// Whether any swap makes a combination; searched again only when a cell's element changed.
+	bool AnyMove();
 	void ShowHint(int Row, int Column);
 	void UpdateBlink();
 	void Reshuffle();
@@ -228,6 +230,11 @@ private:
 	// sequences change (the pool's generation never repeats; 0 is none).
 	mutable std::array<TSequence *, 26> TileSequences{};
 	mutable uint64_t TilePoolGeneration = 0;
+
+	// The board as the last move search saw it (each cell's element kind and value) and its answer.
+	std::array<int64_t, 100> MoveSearchBoard{};
+	bool MoveSearchDone = false;
+	bool MoveSearchFound = false;
 
 	// The cells, rows and columns 0..10.
 	std::array<std::array<TCell, 11>, 11> Cells;

@@ -124,9 +124,7 @@ void TField::Tick()
 			State = fsEnding;
 			EndAnimation(EndMode == 2);
 		}
-		TCellPos first;
-		TCellPos second;
-		if (State == fsIdle && !HasBonus() && !FindMove(first, second)) {
+		if (State == fsIdle && !HasBonus() && !AnyMove()) {
 			Screen.ShowMessage(2, false, false);
 			ReshufflePhase = 1;
 			Reshuffle();
@@ -351,6 +349,30 @@ bool TField::FindMove(TCellPos &First, TCellPos &Second)
 			return true;
 	}
 	return false;
+}
+
+bool TField::AnyMove()
+{
+	// The search this replaces chose its direction at random on every call; the draw is kept so
+	// that a seeded game (the bot, the soak, the tests) plays as it did.
+	RandomInt(2);
+	// A swap's outcome depends on the cells' element kinds and values alone.
+	std::array<int64_t, 100> board{};
+	for (int r = 0; r < 10; ++r)
+		for (int c = 0; c < 10; ++c) {
+			const TElement *e = Cell(r, c).Element.get();
+			board[static_cast<size_t>(r * 10 + c)] = e ? static_cast<int64_t>(e->Kind + 1) << 32 | static_cast<uint32_t>(e->Value) : 0;
+		}
+	if (MoveSearchDone && board == MoveSearchBoard)
+		return MoveSearchFound;
+	bool found = false;
+	for (int r = 0; r <= 9 && !found; ++r)
+		for (int c = 0; c <= 9 && !found; ++c)
+			found = (r <= 8 && TestMove(r, c, r + 1, c)) || (c <= 8 && TestMove(r, c, r, c + 1));
+	MoveSearchBoard = board;
+	MoveSearchDone = true;
+	MoveSearchFound = found;
+	return found;
 }
 
 void TField::ShowHint(int Row, int Column)

@@ -66,6 +66,9 @@ void TFader::DrawPlain()
 	int alpha = Duration > 0 ? RoundHalfEven(std::min(Elapsed * 255.0 / Duration, 255.0)) : 255;
 	if (FadeIn)
 		alpha = 255 - alpha;
+	// A fade-in that has come through leaves the picture as it is: nothing to blend.
+	if (alpha == 0)
+		return;
 	const uint32_t colour = Black(alpha);
 	RenderDevice->FillRect(TRect{0, 0, RenderDevice->Width, RenderDevice->Height}, {colour, colour, colour, colour});
 }

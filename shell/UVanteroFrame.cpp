@@ -54,6 +54,9 @@ void TVanteroForm::GameTimerTimer()
 
 void TVanteroForm::FormPaint()
 {
+	// The window lost its picture: the next frame is shown whole, changed or not.
+	if (Device && Device->Device)
+		Device->Device->Invalidate();
 	RunFrame();
 }
 

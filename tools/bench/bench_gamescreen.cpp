@@ -44,6 +44,7 @@
 #include "play/UTimeBar.h"
 #include "play/UWorkerManagement.h"
 #include "play/UWorkers.h"
+#include "platform/PFrameRecorder.h"
 #include "platform/PHeap.h"
 #include "platform/PMemoryReport.h"
 #include "platform/PRenderBackend.h"
@@ -447,7 +448,16 @@ public:
 			return "the game did not load";
 		auto backend = std::make_unique<TMeasuringBackend>(std::move(RenderDevice->Device));
 		Backend = backend.get();
-		RenderDevice->Device = std::move(backend);
+		// VANTERO_BENCH_GAMESCREEN_RECORDER=1: the game's frame recorder records every frame in front
+		// of the measuring backend, unpaced: the own work then holds the recording, and a frame drawn
+		// in full is the redraw of what changed.
+		if (std::getenv("VANTERO_BENCH_GAMESCREEN_RECORDER")) {
+			auto recorder = std::make_unique<platform::TFrameRecorder>(std::move(backend));
+			recorder->Paced = false;
+			RenderDevice->Device = std::move(recorder);
+		} else {
+			RenderDevice->Device = std::move(backend);
+		}
 		Backend->Rasterise = false;
 		TGButton *button = Form.GetLoadingButton();
 		if (button == nullptr)
@@ -689,6 +699,9 @@ int RunGameScreenBenchChild(const std::string &layout)
 	::setenv("SDL_VIDEODRIVER", "dummy", 1);
 	::setenv("SDL_AUDIODRIVER", "dummy", 1);
 	::setenv("VANTERO_RENDERER", "software", 1);
+	// The plain software backend under the measuring one; the frame recorder goes in front of both
+	// when asked for (Start).
+	::setenv("VANTERO_FULL_FRAMES", "1", 1);
 	::setenv("VANTERO_DESKTOP", layout == "wide" ? "1280x720" : "800x600", 1);
 	if (const char *frames = std::getenv("VANTERO_BENCH_GAMESCREEN_FRAMES"))
 		MeasuredFrames = std::max(1, std::atoi(frames));

@@ -6,6 +6,8 @@
 // start-up bundles, the floor the warm loading is judged by.
 // The game folder is $VANTERO_GAME (default: "game" under the current folder, i.e. run from build/).
 
+#include "BenchProcess.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -26,6 +28,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using vantero::bench::CpuSeconds;
+using vantero::bench::ReadText;
 using Clock = std::chrono::steady_clock;
 
 fs::path GameFolder()
@@ -44,11 +48,6 @@ fs::path CacheFolder(const fs::path &home)
 	return home / "cache" / "Vantero Vista";
 }
 
-std::string ReadText(const fs::path &path)
-{
-	std::ifstream file(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // The integer value of a key in the store's text ("I Key value" lines), or -1.
 long StoreInteger(const std::string &text, const std::string &key)
@@ -80,25 +79,6 @@ long PeakResidentKb(pid_t pid)
 	return -1;
 }
 
-// CPU seconds (user and system, all threads) the process has used so far; -1 when unknown.
-double CpuSeconds(pid_t pid)
-{
-	const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
-	const size_t name = stat.rfind(')');
-	if (name == std::string::npos)
-		return -1;
-	std::istringstream fields(stat.substr(name + 2));
-	std::string field;
-	unsigned long long user = 0, system = 0;
-	// After the name: state is field 3; utime and stime are fields 14 and 15.
-	for (int i = 3; i <= 15 && fields >> field; ++i) {
-		if (i == 14)
-			user = std::stoull(field);
-		if (i == 15)
-			system = std::stoull(field);
-	}
-	return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 struct TStartRun {
 	double Seconds = 0;     // launch to "LoadingTime" stored

@@ -10,6 +10,8 @@
 namespace vantero {
 // bench_gamescreen.cpp: the run of one layout in a child process of the bench.
 int RunGameScreenBenchChild(const std::string &layout);
+// bench_idle.cpp: the headless game of the idle benchmark.
+int RunIdleBenchChild();
 } // namespace vantero
 
 int main(int argc, char **argv)
@@ -23,6 +25,8 @@ int main(int argc, char **argv)
 		}
 	if (const char *layout = std::getenv("VANTERO_BENCH_GAMESCREEN"))
 		return vantero::RunGameScreenBenchChild(layout);
+	if (std::getenv("VANTERO_BENCH_IDLE"))
+		return vantero::RunIdleBenchChild();
 	benchmark::Initialize(&argc, argv);
 	if (benchmark::ReportUnrecognizedArguments(argc, argv))
 		return 1;

@@ -1,0 +1,420 @@
+#include "platform/PFrameRecorder.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace vantero::platform {
+
+namespace {
+
+// A running hash of everything a draw depends on.
+class TDrawHash {
+public:
+	void Add(uint64_t value)
+	{
+		FValue = (FValue ^ value) * 0x100000001B3ull;
+		FValue ^= FValue >> 29;
+	}
+	void AddBytes(const void *data, size_t size)
+	{
+		const auto *bytes = static_cast<const unsigned char *>(data);
+		size_t i = 0;
+		for (; i + 8 <= size; i += 8) {
+			uint64_t word;
+			std::memcpy(&word, bytes + i, 8);
+			Add(word);
+		}
+		uint64_t rest = 0;
+		std::memcpy(&rest, bytes + i, size - i);
+		Add(rest ^ size);
+	}
+	void AddStates(const TRenderStates &s)
+	{
+		Add(static_cast<uint64_t>(s.AlphaBlend) | static_cast<uint64_t>(s.SrcBlend) << 8
+			| static_cast<uint64_t>(s.DestBlend) << 16 | static_cast<uint64_t>(s.AlphaTest) << 24
+			| static_cast<uint64_t>(s.AlphaFunc) << 32 | static_cast<uint64_t>(s.AlphaRef) << 40
+			| static_cast<uint64_t>(s.FlatShading) << 48 | static_cast<uint64_t>(s.AlphaOp) << 52
+			| static_cast<uint64_t>(s.AlphaArg1) << 56 | static_cast<uint64_t>(s.AlphaArg2) << 60);
+		Add(std::bit_cast<uint32_t>(s.PointSize));
+	}
+	uint64_t Value() const { return FValue; }
+
+private:
+	uint64_t FValue = 0xCBF29CE484222325ull;
+};
+
+// Far outside any back buffer: the bounds of shapes that reach beyond it stop here.
+constexpr double Far = 1e7;
+
+// Pixels whose centres a shape between the coordinates may cover, with a pixel to spare each side.
+TPixelRect Around(double minX, double minY, double maxX, double maxY)
+{
+	if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
+		return {static_cast<int>(-Far), static_cast<int>(-Far), static_cast<int>(Far), static_cast<int>(Far)};
+	const auto clamp = [](double v) { return static_cast<int>(std::clamp(v, -Far, Far)); };
+	return {clamp(std::floor(minX)) - 1, clamp(std::floor(minY)) - 1, clamp(std::ceil(maxX)) + 2, clamp(std::ceil(maxY)) + 2};
+}
+
+template <class V> TPixelRect BoundsOf(const V *vertices, int count, double grow)
+{
+	double minX = vertices[0].X, maxX = vertices[0].X, minY = vertices[0].Y, maxY = vertices[0].Y;
+	for (int i = 1; i < count; ++i) {
+		minX = std::min<double>(minX, vertices[i].X);
+		maxX = std::max<double>(maxX, vertices[i].X);
+		minY = std::min<double>(minY, vertices[i].Y);
+		maxY = std::max<double>(maxY, vertices[i].Y);
+	}
+	return Around(minX - grow, minY - grow, maxX + grow, maxY + grow);
+}
+
+} // namespace
+
+TFrameRecorder::TFrameRecorder(std::unique_ptr<IRenderBackend> inner)
+	: IRenderBackend(TWindowHandle{}), FInner(std::move(inner)), FPace(FInner->DesktopMode().RefreshRate)
+{
+	States = FInner->States;
+	Mirror();
+	if (const char *path = std::getenv("VANTERO_PRESENT_LOG")) {
+		FPresentLog = std::fopen(path, "a");
+		if (FPresentLog)
+			std::setvbuf(FPresentLog, nullptr, _IOLBF, 0);
+	}
+}
+
+TFrameRecorder::~TFrameRecorder()
+{
+	ReleaseTextures();
+	if (FPresentLog)
+		std::fclose(FPresentLog);
+}
+
+double TFrameRecorder::Now() const
+{
+	if (Clock)
+		return Clock();
+	return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void TFrameRecorder::Mirror()
+{
+	FWidth = FInner->Width();
+	FHeight = FInner->Height();
+	FStatus = FInner->Status();
+	if (!FRecording && (FShown.Width() != FWidth || FShown.Height() != FHeight)) {
+		FShown.Resize(FWidth, FHeight);
+		FFrame.Resize(FWidth, FHeight);
+	}
+}
+
+bool TFrameRecorder::Create(const TPresentParams &params)
+{
+	const bool created = FInner->Create(params);
+	Mirror();
+	FShown.Invalidate();
+	return created;
+}
+
+bool TFrameRecorder::Reset(const TPresentParams &params)
+{
+	CloseInner();
+	FRecording = false;
+	FPending = false;
+	ReleaseTextures();
+	const bool reset = FInner->Reset(params);
+	Mirror();
+	FShown.Invalidate();
+	FToPresent.clear();
+	return reset;
+}
+
+void TFrameRecorder::PlaceWindow(int x, int y, int width, int height)
+{
+	FInner->PlaceWindow(x, y, width, height);
+	Invalidate();
+}
+
+void TFrameRecorder::SetFullScreenWindow(bool fullScreen, int width, int height)
+{
+	FInner->SetFullScreenWindow(fullScreen, width, height);
+	Invalidate();
+}
+
+void TFrameRecorder::SetClientSize(int width, int height)
+{
+	FInner->SetClientSize(width, height);
+	Invalidate();
+}
+
+void TFrameRecorder::Invalidate()
+{
+	Mirror();
+	FShown.Invalidate();
+	FInner->Invalidate();
+}
+
+bool TFrameRecorder::BeginScene()
+{
+	Mirror();
+	if (FRecording || FStatus != TDeviceStatus::Ok)
+		return false;
+	ReleaseTextures();
+	FDraws.clear();
+	FTexVertices.clear();
+	FColorVertices.clear();
+	FFrame.Begin();
+	FDrawnUpTo = 0;
+	FWhole = false;
+	FPending = false;
+	FRecording = true;
+	return true;
+}
+
+bool TFrameRecorder::EndScene()
+{
+	if (!FRecording)
+		return false;
+	FRecording = false;
+	++FCounts.Recorded;
+	if (!FWhole) {
+		if (FFrame.DamageAgainst(FShown).empty()) {
+			++FCounts.Unchanged;
+			ReleaseTextures();
+			return true;
+		}
+		if (Paced && !FPace.Due(Now())) {
+			// Kept with its textures watched until the next frame, in case its picture is read.
+			++FCounts.Dropped;
+			FPending = true;
+			return true;
+		}
+	}
+	DrawFrame();
+	return true;
+}
+
+void TFrameRecorder::DrawFrame()
+{
+	const TPixelRect whole{0, 0, FInner->Width(), FInner->Height()};
+	std::vector<TPixelRect> damage;
+	if (FWhole || !Partial || !FInner->SupportsScissor())
+		damage = {whole};
+	else
+		damage = FFrame.DamageAgainst(FShown);
+	if (damage.size() > 1 && !FInner->CheapRedrawPasses()) {
+		TPixelRect around = damage.front();
+		for (const TPixelRect &rect : damage)
+			around = {std::min(around.Left, rect.Left), std::min(around.Top, rect.Top), std::max(around.Right, rect.Right),
+				std::max(around.Bottom, rect.Bottom)};
+		damage = {around};
+	}
+	FPending = false;
+	if (!OpenInner()) {
+		FShown.Invalidate();
+		ReleaseTextures();
+		return;
+	}
+	const bool drawnWhole = damage.size() == 1 && damage.front() == whole;
+	if (drawnWhole) {
+		Replay(FDrawnUpTo, FDraws.size(), nullptr);
+	} else {
+		for (const TPixelRect &rect : damage)
+			Replay(FDrawnUpTo, FDraws.size(), &rect);
+		FInner->SetScissor(nullptr);
+	}
+	CloseInner();
+	FDrawnUpTo = FDraws.size();
+	FWhole = false;
+	FShown = FFrame;
+	++FCounts.Drawn;
+	FCounts.Whole += drawnWhole ? 1 : 0;
+	for (const TPixelRect &rect : damage)
+		FCounts.PixelsDrawn += static_cast<long long>(rect.Right - rect.Left) * (rect.Bottom - rect.Top);
+	FToPresent.insert(FToPresent.end(), damage.begin(), damage.end());
+	ReleaseTextures();
+}
+
+void TFrameRecorder::Present()
+{
+	if (FToPresent.empty())
+		return;
+	FInner->PresentRects(FToPresent);
+	FToPresent.clear();
+	Mirror();
+	LogPresent();
+}
+
+void TFrameRecorder::LogPresent()
+{
+	if (FPresentLog)
+		std::fprintf(FPresentLog, "%.6f %lld %lld %lld %lld %lld %lld\n", Now(), FCounts.Recorded, FCounts.Unchanged,
+			FCounts.Dropped, FCounts.Drawn, FCounts.Whole, FCounts.PixelsDrawn);
+}
+
+bool TFrameRecorder::OpenInner()
+{
+	if (!FInnerInScene)
+		FInnerInScene = FInner->BeginScene();
+	return FInnerInScene;
+}
+
+void TFrameRecorder::CloseInner()
+{
+	if (FInnerInScene)
+		FInner->EndScene();
+	FInnerInScene = false;
+}
+
+void TFrameRecorder::Replay(size_t from, size_t to, const TPixelRect *clip)
+{
+	if (clip)
+		FInner->SetScissor(clip);
+	for (size_t i = from; i < to; ++i) {
+		const TDraw &draw = FDraws[i];
+		if (clip && !draw.Bounds.Intersects(*clip))
+			continue;
+		FInner->States = draw.States;
+		switch (draw.Kind) {
+		case TDrawKind::Textured:
+			FInner->SetTexture(draw.Texture);
+			FInner->DrawTexturedStrip(FTexVertices.data() + draw.First, static_cast<int>(draw.Count));
+			break;
+		case TDrawKind::Colour:
+			FInner->DrawColorStrip(FColorVertices.data() + draw.First, static_cast<int>(draw.Count));
+			break;
+		case TDrawKind::Points:
+			FInner->DrawPoints(FColorVertices.data() + draw.First, static_cast<int>(draw.Count));
+			break;
+		case TDrawKind::Clear:
+			FInner->Clear(draw.First);
+			break;
+		}
+	}
+	FInner->States = States;
+}
+
+void TFrameRecorder::TextureChanging(const TBackendTexture & /*texture*/)
+{
+	DrawSoFar();
+}
+
+void TFrameRecorder::DrawSoFar()
+{
+	if (FRecording) {
+		// What was drawn with the old texels is drawn now; the rest of the frame follows whole.
+		if (OpenInner())
+			Replay(FDrawnUpTo, FDraws.size(), nullptr);
+		FDrawnUpTo = FDraws.size();
+		FWhole = true;
+		ReleaseTextures();
+	} else if (FPending) {
+		DrawFrame();
+	}
+}
+
+void TFrameRecorder::ReleaseTextures()
+{
+	for (const TBackendTexture *texture : FWatched)
+		if (texture->Watcher() == this)
+			texture->SetWatcher(nullptr);
+	FWatched.clear();
+}
+
+void TFrameRecorder::Record(const TDraw &draw, uint64_t hash)
+{
+	FDraws.push_back(draw);
+	FFrame.Add(draw.Bounds, hash);
+	if (draw.Texture && draw.Texture->Watcher() != this) {
+		draw.Texture->SetWatcher(this);
+		FWatched.push_back(draw.Texture);
+	}
+}
+
+template <class F> void TFrameRecorder::Immediate(F draw)
+{
+	if (FPending)
+		DrawFrame();
+	FInner->States = States;
+	draw();
+	FShown.Invalidate();
+}
+
+void TFrameRecorder::DrawTexturedStrip(const TTexVertex *vertices, int count)
+{
+	if (count < 3)
+		return;
+	if (!FRecording) {
+		Immediate([&] {
+			FInner->SetTexture(FTexture);
+			FInner->DrawTexturedStrip(vertices, count);
+		});
+		return;
+	}
+	TDrawHash hash;
+	hash.Add(static_cast<uint64_t>(TDrawKind::Textured));
+	hash.AddStates(States);
+	hash.Add(FTexture ? FTexture->Serial() : 0);
+	hash.AddBytes(vertices, sizeof(TTexVertex) * static_cast<size_t>(count));
+	const TDraw draw{TDrawKind::Textured, States, FTexture, static_cast<uint32_t>(FTexVertices.size()),
+		static_cast<uint32_t>(count), BoundsOf(vertices, count, 0.0)};
+	FTexVertices.insert(FTexVertices.end(), vertices, vertices + count);
+	Record(draw, hash.Value());
+}
+
+void TFrameRecorder::DrawColorStrip(const TColorVertex *vertices, int count)
+{
+	if (count < 3)
+		return;
+	if (!FRecording) {
+		Immediate([&] { FInner->DrawColorStrip(vertices, count); });
+		return;
+	}
+	RecordColour(TDrawKind::Colour, vertices, count, 0.0);
+}
+
+void TFrameRecorder::DrawPoints(const TColorVertex *points, int count)
+{
+	if (count <= 0)
+		return;
+	if (!FRecording) {
+		Immediate([&] { FInner->DrawPoints(points, count); });
+		return;
+	}
+	RecordColour(TDrawKind::Points, points, count, std::max(0.0f, States.PointSize) / 2.0);
+}
+
+void TFrameRecorder::RecordColour(TDrawKind kind, const TColorVertex *vertices, int count, double grow)
+{
+	TDrawHash hash;
+	hash.Add(static_cast<uint64_t>(kind));
+	hash.AddStates(States);
+	hash.AddBytes(vertices, sizeof(TColorVertex) * static_cast<size_t>(count));
+	const TDraw draw{kind, States, nullptr, static_cast<uint32_t>(FColorVertices.size()), static_cast<uint32_t>(count),
+		BoundsOf(vertices, count, grow)};
+	FColorVertices.insert(FColorVertices.end(), vertices, vertices + count);
+	Record(draw, hash.Value());
+}
+
+void TFrameRecorder::Clear(uint32_t argb)
+{
+	if (!FRecording) {
+		Immediate([&] { FInner->Clear(argb); });
+		return;
+	}
+	TDrawHash hash;
+	hash.Add(static_cast<uint64_t>(TDrawKind::Clear));
+	hash.Add(argb | 0xFF000000u);
+	Record(TDraw{TDrawKind::Clear, States, nullptr, argb, 0, TPixelRect{0, 0, FWidth, FHeight}}, hash.Value());
+}
+
+std::vector<uint32_t> TFrameRecorder::ReadPixels() const
+{
+	// Reading is no change of the picture; the frame so far is drawn so that it can be read.
+	const_cast<TFrameRecorder &>(*this).DrawSoFar();
+	return FInner->ReadPixels();
+}
+
+} // namespace vantero::platform

@@ -1,0 +1,341 @@
+// The frame recorder against drawing every frame whole: the same scripted frames (moving and
+// blended sprites, sprites that swap their order, colour gradients, rotated quads, particles,
+// textures rewritten or destroyed in the middle of a frame, frames that change nothing) drawn both
+// ways give the same pixels after every frame, with and without the pace of presents.
+
+#include "platform/PDamageGrid.h"
+#include "platform/PFrameRecorder.h"
+#include "platform/PPresentClock.h"
+#include "platform/PSoftwareBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace vantero::platform;
+
+namespace {
+
+constexpr int Width = 200;
+constexpr int Height = 150;
+
+// The software rasteriser posing as a backend whose draw calls are dear: the recorder redraws the
+// rectangle around all changes in one pass.
+class TOnePassSoftware : public TSoftwareBackend {
+public:
+	using TSoftwareBackend::TSoftwareBackend;
+	bool CheapRedrawPasses() const override { return false; }
+};
+
+std::unique_ptr<TSoftwareBackend> MakeSoftware(bool onePass = false)
+{
+	std::unique_ptr<TSoftwareBackend> backend = onePass ? std::make_unique<TOnePassSoftware>(TWindowHandle{})
+														: std::make_unique<TSoftwareBackend>(TWindowHandle{});
+	TPresentParams params;
+	params.BackBufferWidth = Width;
+	params.BackBufferHeight = Height;
+	EXPECT_TRUE(backend->Create(params));
+	return backend;
+}
+
+// Fills a texture with a pattern of the seed; alpha varies across it.
+void Paint(TBackendTexture &texture, uint32_t seed)
+{
+	auto *texels = reinterpret_cast<uint32_t *>(texture.Lock());
+	ASSERT_NE(texels, nullptr);
+	for (uint32_t y = 0; y < 256; ++y)
+		for (uint32_t x = 0; x < 256; ++x)
+			texels[y * 256 + x] = ((x * 7 + y * 3 + seed * 40) & 255) << 24 | ((x + seed * 13) & 255) << 16
+				| ((y * 2 + seed) & 255) << 8 | ((x ^ y) & 255);
+	texture.Unlock();
+}
+
+void Opaque(TRenderStates &s)
+{
+	s.AlphaBlend = false;
+	s.AlphaTest = false;
+	s.AlphaOp = TStageOp::SelectArg1;
+	s.AlphaArg1 = TStageArg::Texture;
+}
+
+void Blended(TRenderStates &s, TBlend source, TBlend destination)
+{
+	s.AlphaBlend = true;
+	s.SrcBlend = source;
+	s.DestBlend = destination;
+	s.AlphaTest = true;
+	s.AlphaFunc = TCompare::NotEqual;
+	s.AlphaRef = 0;
+	s.AlphaOp = TStageOp::Modulate;
+	s.AlphaArg1 = TStageArg::Texture;
+	s.AlphaArg2 = TStageArg::Diffuse;
+}
+
+// A sprite's quad in the game's vertex order (bottom-left, bottom-right, top-left, top-right).
+void Quad(IRenderBackend &b, TBackendTexture *texture, double x, double y, double w, double h, uint32_t colour,
+	float u0 = 0.0f, float v0 = 0.0f)
+{
+	const float l = static_cast<float>(x - 0.5), t = static_cast<float>(y - 0.5);
+	const float r = static_cast<float>(x + w - 0.5), bt = static_cast<float>(y + h - 0.5);
+	const float u1 = u0 + static_cast<float>(w / 256.0), v1 = v0 + static_cast<float>(h / 256.0);
+	const TTexVertex v[4] = {{l, bt, 0, colour, u0, v1}, {r, bt, 0, colour, u1, v1}, {l, t, 0, colour, u0, v0},
+		{r, t, 0, colour, u1, v0}};
+	b.SetTexture(texture);
+	b.DrawTexturedStrip(v, 4);
+}
+
+// The scripted frames on one backend, with textures of its own that the script rewrites at the same
+// points of every frame.
+class TScript {
+public:
+	TScript(IRenderBackend &maker)
+	{
+		for (int i = 0; i < 3; ++i) {
+			Textures.push_back(maker.CreateTexture(TTextureFormat::A8R8G8B8, TTexturePool::Managed));
+			Paint(*Textures.back(), static_cast<uint32_t>(i));
+		}
+		Maker = &maker;
+	}
+
+	// Frame i of the script; frames 20 to 24 and 40 to 44 are all alike (nothing moves).
+	void Frame(IRenderBackend &b, int i)
+	{
+		const bool still = (i >= 20 && i < 25) || (i >= 40 && i < 45);
+		const int t = still ? 20 : i;
+		ASSERT_TRUE(b.BeginScene());
+		TRenderStates &s = b.States;
+		Opaque(s);
+		Quad(b, Textures[0].get(), 0, 0, Width, Height, 0xFFFFFFFFu);
+		Blended(s, TBlend::SrcAlpha, TBlend::InvSrcAlpha);
+		// A sprite that moves by fractions of a pixel, one that blinks, two that swap order.
+		Quad(b, Textures[1].get(), 10 + 1.37 * t, 20 + 0.6 * t, 40, 30, 0xFFFFFFFFu, 0.1f, 0.2f);
+		if (t % 6 < 3)
+			Quad(b, Textures[2].get(), 150, 100, 30, 30, 0xC0FF8080u);
+		const bool swapped = (t / 5) % 2 == 1;
+		Quad(b, Textures[swapped ? 2 : 1].get(), 60, 90, 50, 40, 0xFFFFFFFFu);
+		Quad(b, Textures[swapped ? 1 : 2].get(), 80, 100, 50, 40, 0xFFFFFFFFu, 0.3f, 0.3f);
+		// Darkening and additive sprites.
+		Blended(s, TBlend::Zero, TBlend::InvSrcColor);
+		Quad(b, Textures[2].get(), 120, 10 + (t % 4), 60, 20, 0xFFFFFFFFu);
+		Blended(s, TBlend::One, TBlend::One);
+		Quad(b, Textures[1].get(), 5, 110, 30, 30, 0xFF404040u);
+		// A gradient quad (the triangle path) and a rotated one.
+		s.AlphaBlend = true;
+		s.SrcBlend = TBlend::SrcAlpha;
+		s.DestBlend = TBlend::InvSrcAlpha;
+		s.AlphaTest = false;
+		const uint32_t shade = static_cast<uint32_t>(40 + 10 * (t % 10)) << 24;
+		const TColorVertex gradient[4] = {{100, 80, 0, shade | 0xFF0000u}, {190, 80, 0, shade | 0x00FF00u},
+			{100, 40, 0, 0x20000000u}, {190, 40, 0, shade}};
+		b.DrawColorStrip(gradient, 4);
+		const double a = 0.1 * t;
+		const float cx = 50, cy = 60;
+		TColorVertex rotated[4];
+		for (int k = 0; k < 4; ++k) {
+			const double angle = a + (k == 0 ? 2.4 : k == 1 ? 0.7 : k == 2 ? 3.9 : 5.5);
+			rotated[k] = {cx + 18 * static_cast<float>(std::cos(angle)), cy + 18 * static_cast<float>(std::sin(angle)), 0,
+				0xA000A0FFu};
+		}
+		b.DrawColorStrip(rotated, 4);
+		// Particles.
+		s.PointSize = 2.0f;
+		std::vector<TColorVertex> points;
+		for (int k = 0; k < 30; ++k)
+			points.push_back({static_cast<float>(20 + 5 * k + (t * 3 + k) % 7) + 0.3f,
+				static_cast<float>(130 - (t * k) % 40) + 0.4f, 0, 0x80FFFF00u + static_cast<uint32_t>(k)});
+		b.SetTexture(nullptr);
+		b.DrawPoints(points.data(), static_cast<int>(points.size()));
+		// A texture rewritten after a draw and drawn again (every eighth frame), and one made,
+		// drawn and freed inside the frame (every eleventh).
+		Blended(s, TBlend::SrcAlpha, TBlend::InvSrcAlpha);
+		if (!still && i % 8 == 3) {
+			Quad(b, Textures[2].get(), 170, 5, 20, 20, 0xFFFFFFFFu);
+			Paint(*Textures[2], static_cast<uint32_t>(i));
+			Quad(b, Textures[2].get(), 170, 25, 20, 20, 0xFFFFFFFFu);
+		}
+		if (!still && i % 11 == 5) {
+			auto passing = Maker->CreateTexture(TTextureFormat::A8R8G8B8, TTexturePool::Managed);
+			Paint(*passing, static_cast<uint32_t>(i) * 3);
+			Quad(b, passing.get(), 30, 40, 40, 40, 0xFFFFFFFFu);
+			passing.reset();
+			Quad(b, Textures[1].get(), 35, 45, 10, 10, 0xFFFFFFFFu);
+		}
+		ASSERT_TRUE(b.EndScene());
+		b.Present();
+	}
+
+	std::vector<std::unique_ptr<TBackendTexture>> Textures;
+	IRenderBackend *Maker = nullptr;
+};
+
+size_t FirstDifference(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
+{
+	for (size_t k = 0; k < a.size() && k < b.size(); ++k)
+		if (a[k] != b[k])
+			return k;
+	return a.size() == b.size() ? a.size() : std::min(a.size(), b.size());
+}
+
+struct TCase {
+	const char *Name;
+	bool Paced;
+	bool Partial;
+	bool ReadEveryFrame;
+	bool OnePass;
+};
+
+} // namespace
+
+TEST(FrameRecorder, ScriptedFramesMatchWholeFramesPixelForPixel)
+{
+	const TCase cases[] = {
+		{"partial, unpaced, read every frame", false, true, true, false},
+		{"partial, paced, read every frame", true, true, true, false},
+		{"whole frames only when changed", false, false, true, false},
+		{"partial, paced, read every seventh frame", true, true, false, false},
+		{"one pass around the changes, paced", true, true, true, true},
+	};
+	for (const TCase &c : cases) {
+		SCOPED_TRACE(c.Name);
+		auto reference = MakeSoftware();
+		auto recorder = std::make_unique<TFrameRecorder>(MakeSoftware(c.OnePass));
+		double now = 0;
+		recorder->Clock = [&now] { return now; };
+		recorder->Paced = c.Paced;
+		recorder->Partial = c.Partial;
+		TScript wanted(*reference), recorded(*recorder);
+		for (int i = 0; i < 60; ++i) {
+			wanted.Frame(*reference, i);
+			recorded.Frame(*recorder, i);
+			now += 0.010;
+			if (!c.ReadEveryFrame && i % 7 != 6)
+				continue;
+			const std::vector<uint32_t> want = reference->ReadPixels();
+			const std::vector<uint32_t> got = recorder->ReadPixels();
+			const size_t at = FirstDifference(want, got);
+			ASSERT_EQ(at, want.size()) << "frame " << i << ": first difference at (" << at % Width << ", "
+									   << at / Width << ")";
+		}
+		const TFrameCounts &counts = recorder->Counts();
+		EXPECT_EQ(counts.Recorded, 60);
+		// The still frames after the first of each run change nothing (paced, one of them may still
+		// have to show the first).
+		EXPECT_GE(counts.Unchanged, 6);
+		if (c.Partial && !c.OnePass) {
+			EXPECT_LT(counts.PixelsDrawn, static_cast<long long>(counts.Drawn) * Width * Height);
+		}
+	}
+}
+
+TEST(FrameRecorder, UnchangedFramesAreNeitherDrawnNorPresentedAndExposureRedrawsWhole)
+{
+	auto recorder = std::make_unique<TFrameRecorder>(MakeSoftware());
+	recorder->Paced = false;
+	auto texture = recorder->CreateTexture(TTextureFormat::A8R8G8B8, TTexturePool::Managed);
+	Paint(*texture, 1);
+	const auto frame = [&](double x) {
+		ASSERT_TRUE(recorder->BeginScene());
+		Opaque(recorder->States);
+		Quad(*recorder, texture.get(), 0, 0, Width, Height, 0xFFFFFFFFu);
+		Quad(*recorder, texture.get(), x, 10, 8, 8, 0xFF808080u);
+		ASSERT_TRUE(recorder->EndScene());
+		recorder->Present();
+	};
+	frame(10);
+	EXPECT_EQ(recorder->Counts().Whole, 1);
+	frame(10);
+	frame(10);
+	EXPECT_EQ(recorder->Counts().Unchanged, 2);
+	EXPECT_EQ(recorder->Counts().Drawn, 1);
+	// One small sprite moved by two pixels: the few tiles around it, not the screen.
+	frame(12);
+	EXPECT_EQ(recorder->Counts().Drawn, 2);
+	EXPECT_LE(recorder->Counts().PixelsDrawn - Width * Height, 4 * TDamageGrid::Tile * TDamageGrid::Tile);
+	recorder->Invalidate();
+	frame(12);
+	EXPECT_EQ(recorder->Counts().Whole, 2);
+}
+
+TEST(DamageGrid, FindsChangedTilesIncludingReorderedDraws)
+{
+	TDamageGrid shown, frame;
+	shown.Resize(100, 70);
+	frame.Resize(100, 70);
+	const TPixelRect a{5, 5, 20, 20}, b{10, 10, 40, 30};
+	shown.Begin();
+	shown.Add(a, 1);
+	shown.Add(b, 2);
+	frame.Begin();
+	frame.Add(a, 1);
+	frame.Add(b, 2);
+	EXPECT_TRUE(frame.DamageAgainst(shown).empty());
+	// The same two draws the other way round: the tiles they share differ, the others do not.
+	frame.Begin();
+	frame.Add(b, 2);
+	frame.Add(a, 1);
+	constexpr int T = TDamageGrid::Tile;
+	EXPECT_EQ(frame.DamageAgainst(shown), (std::vector<TPixelRect>{{0, 0, (19 / T + 1) * T, (19 / T + 1) * T}}));
+	// A grid never shown differs everywhere; tiles at the edge are clipped to the back buffer.
+	TDamageGrid unknown;
+	unknown.Resize(100, 70);
+	EXPECT_EQ(frame.DamageAgainst(unknown), (std::vector<TPixelRect>{{0, 0, 100, 70}}));
+	frame.Begin();
+	frame.Add(a, 1);
+	frame.Add(b, 2);
+	frame.Add({90, 60, 95, 68}, 3);
+	EXPECT_EQ(frame.DamageAgainst(shown),
+		(std::vector<TPixelRect>{{90 / T * T, 60 / T * T, std::min(100, (94 / T + 1) * T), std::min(70, (67 / T + 1) * T)}}));
+}
+
+TEST(DamageGrid, ManyScatteredChangesAreJoinedIntoFewRectangles)
+{
+	TDamageGrid shown, frame;
+	shown.Resize(1280, 720);
+	frame.Resize(1280, 720);
+	shown.Begin();
+	frame.Begin();
+	for (int k = 0; k < 200; ++k)
+		frame.Add({(k * 97) % 1280, (k * 53) % 720, (k * 97) % 1280 + 2, (k * 53) % 720 + 2}, 7);
+	const std::vector<TPixelRect> rects = frame.DamageAgainst(shown);
+	EXPECT_LE(rects.size(), TDamageGrid::MaxRects);
+	// Every changed draw lies inside a rectangle.
+	for (int k = 0; k < 200; ++k) {
+		const TPixelRect dot{(k * 97) % 1280, (k * 53) % 720, (k * 97) % 1280 + 1, (k * 53) % 720 + 1};
+		bool inside = false;
+		for (const TPixelRect &r : rects)
+			inside = inside || r.Intersects(dot);
+		EXPECT_TRUE(inside) << k;
+	}
+}
+
+TEST(PresentClock, TicksOf10MsPresentAtTheDisplayRate)
+{
+	struct TRate {
+		double Hz;
+		int PerSecond;
+	};
+	for (const TRate rate : {TRate{60, 60}, TRate{0, 60}, TRate{50, 50}, TRate{144, 100}, TRate{30, 30}}) {
+		TPresentClock clock(rate.Hz);
+		int presents = 0;
+		double last = -1, longest = 0;
+		for (int tick = 0; tick < 1000; ++tick) {
+			const double now = tick * 0.010;
+			if (!clock.Due(now))
+				continue;
+			++presents;
+			if (last >= 0)
+				longest = std::max(longest, now - last);
+			last = now;
+		}
+		EXPECT_NEAR(presents, rate.PerSecond * 10, 2) << rate.Hz;
+		// No present waits a tick longer than its interval needs.
+		EXPECT_LE(longest, clock.Interval() + 0.010 + 1e-9) << rate.Hz;
+	}
+	// After a pause the first tick presents at once.
+	TPresentClock clock(60);
+	EXPECT_TRUE(clock.Due(1.0));
+	EXPECT_FALSE(clock.Due(1.01));
+	EXPECT_TRUE(clock.Due(5.0));
+}
