@@ -27,7 +27,6 @@ public:
 	bool EndScene() override;
 	void Present() override;
 	bool SupportsScissor() const override { return true; }
-	bool CheapRedrawPasses() const override { return false; }
 	void SetScissor(const TPixelRect *rect) override;
 	bool EvictManagedResources() override { return true; }
 
