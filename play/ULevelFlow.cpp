@@ -9,6 +9,7 @@
 #include "config/UUtils.h"
 #include "game/IManager.h"
 #include "game/UPlayer.h"
+#include "game/UProgressLog.h"
 #include "play/IBrick.h"
 #include "play/UBlockCarrying.h"
 #include "play/UBrickThrower.h"
@@ -92,6 +93,7 @@ void TGameScreen::LoseSubLevel()
 		GetBrick(i)->Crack(RandomReal(0, 2));
 	PlayJingle(1);
 	++ConsecutiveLosses;
+	KeepDecidedAttempt(EndState == esGameOver ? "gameover" : "lost");
 }
 
 void TGameScreen::WinSubLevel()
@@ -119,6 +121,63 @@ void TGameScreen::WinSubLevel()
 	if (player.Pass >= 0 && player.Pass < YearPassCount && !FreePlay && Level >= 1 && Level <= MonumentCount)
 		player.Years[static_cast<size_t>(Level - 1)][static_cast<size_t>(player.Pass)] +=
 			Layout.YearsPerSecond * TimeOnSubLevel;
+	KeepDecidedAttempt("won");
+}
+
+// --- The decided result ---
+
+void TGameScreen::KeepDecidedAttempt(std::string_view Result)
+{
+	if (FreePlay)
+		return;
+	TPlayer &player = Player();
+	// A game over's score enters the table, in the same write as the fresh record.
+	const std::u16string name = player.Name;
+	const int pass = player.Pass;
+	const double score = Counter.Score;
+	ApplyDecidedAttempt(player);
+	DecisionStored = true;
+	progresslog::Decided(Result, Manager.CurrentPlayerIndex(), player);
+	if (EndState == esGameOver)
+		Manager.AddHighScore(name, static_cast<int>(std::lround(score)), pass, -1);
+	Manager.Checkpoint();
+}
+
+void TGameScreen::ApplyDecidedAttempt(TPlayer &Record)
+{
+	// The time left is still turning into points: they are the player's already.
+	Record.Score = Counter.Score + TimeBar->PointsToCome();
+	Record.LifePoints = Counter.LifePoints;
+	Record.Level = Level;
+	Record.SubLevel = SubLevel;
+	Record.Lives = LivesView.Lives;
+	if (EndState == esLost) {
+		Record.Lives = LivesView.Lives - 1;
+	} else if (EndState == esGameOver) {
+		// The campaign starts again at the same monument; the years of the lost monument in this
+		// pass are cleared.
+		const int pass = Record.Pass;
+		const auto years = Record.Years;
+		Record.Reset();
+		Record.Level = Level;
+		Record.SetPass(pass);
+		Record.Years = years;
+		if (pass >= 0 && pass < YearPassCount && Level >= 1 && Level <= MonumentCount)
+			Record.Years[static_cast<size_t>(Level - 1)][static_cast<size_t>(pass)] = 0;
+	} else if (SubLevel < 7) {
+		Record.SubLevel = SubLevel + 1;
+	} else {
+		// A completed monument: its trophy and the next monument (after the last, the next pass).
+		DecidedRank = Level >= Layout.MaxLevelCount ? GetRank(Record, Record.Pass) : -1;
+		if (Level >= 1 && Level <= MonumentCount)
+			++Record.Trophies[static_cast<size_t>(Level - 1)];
+		Record.Level = Level + 1;
+		Record.SubLevel = 1;
+		if (Level >= Layout.MaxLevelCount) {
+			Record.SetPass(Record.Pass + 1);
+			Record.Level = 1;
+		}
+	}
 }
 
 // --- Queries ---
@@ -316,6 +375,7 @@ void TGameScreen::EndOfBoardAnimation()
 
 void TGameScreen::ShowTrophy()
 {
+	progresslog::Flow("trophy");
 	TrophyGlow->Hold(0.7);
 	{
 		TKey &key = TrophyGlow->AddKey(false, 0);
@@ -363,13 +423,18 @@ void TGameScreen::EndOfAttempt()
 	const bool goOn = ClickedDuringWindDown && !AllDone;
 	ClickedDuringWindDown = false;
 	WindDownWait = 0;
-	if (!FreePlay) {
+	// The record was stored when the attempt was decided; what the wind-down added (the counted
+	// score, a life it earned) joins it now. A game over's fresh record and a completed monument's
+	// next one stay as they are.
+	if (!FreePlay && !(DecisionStored && EndState == esGameOver)) {
 		TPlayer &player = Player();
 		player.Score = Counter.Score;
 		player.LifePoints = Counter.LifePoints;
-		player.Level = Level;
-		player.SubLevel = SubLevel;
 		player.Lives = LostALife ? LivesView.Lives - 1 : LivesView.Lives;
+		if (!(DecisionStored && AllDone)) {
+			player.Level = Level;
+			player.SubLevel = SubLevel;
+		}
 	}
 	if (AllDone) {
 		Construction->SetProgress(SubLevel, 1);
@@ -383,6 +448,7 @@ void TGameScreen::EndOfAttempt()
 	Clicked = goOn;
 	if (!FreePlay)
 		Manager.Checkpoint();
+	progresslog::Flow(AllDone || GameOver ? "finish-wait" : "intro");
 }
 
 void TGameScreen::StartFromIntro()
@@ -395,6 +461,7 @@ void TGameScreen::StartFromIntro()
 		return;
 	}
 	EndState = esPlaying;
+	progresslog::Flow("playing");
 	ShutterUp();
 	if (LostALife) {
 		LostALife = false;
@@ -427,7 +494,8 @@ void TGameScreen::ShowTips()
 void TGameScreen::FinishGame()
 {
 	TPlayer &player = Player();
-	const int rank = LastLevel ? GetRank(player, player.Pass) : -1;
+	const int rank = DecisionStored ? DecidedRank : LastLevel ? GetRank(player, player.Pass) : -1;
+	progresslog::Flow("finish");
 	if (AllDone) {
 		Fader->Start(false, std::nullopt, 0.5, FK_Plain, 0.5);
 		TrophyGlow->ResetToCurrent();
@@ -436,7 +504,8 @@ void TGameScreen::FinishGame()
 		Fader->Start(false, std::nullopt, 0.5, FK_Plain, 0);
 	Manager.SetExitAllowed(false);
 	FadeMusic(false);
-	if (!FreePlay) {
+	// Unless the record took the attempt's result when it was decided.
+	if (!FreePlay && !DecisionStored) {
 		if (GameOver) {
 			const int level = player.Level;
 			const int pass = player.Pass;
@@ -463,6 +532,15 @@ void TGameScreen::FinishGame()
 	Manager.AddHighScore(player.Name, static_cast<int>(std::lround(player.Score)), player.Pass, rank);
 }
 
+void TGameScreen::ShowMapWithTrophy(bool GameComplete)
+{
+	// The map counts the trophy it lets fly in. It was counted when the monument was completed, so
+	// that it was stored at once: the map takes the count over (the store is not written between).
+	if (DecisionStored && Level >= 1 && Level <= MonumentCount)
+		--Player().Trophies[static_cast<size_t>(Level - 1)];
+	Manager.ShowMap(false, Level, GameComplete);
+}
+
 void TGameScreen::LeaveWhenFaded()
 {
 	if (EndState != esFinished || !Fader->IsDone())
@@ -473,11 +551,11 @@ void TGameScreen::LeaveWhenFaded()
 	if (GameOver && !FreePlay)
 		Manager.ShowHighScores(0, 0);
 	else if (LastLevel && !FreePlay)
-		Manager.ShowMap(false, Level, true);
+		ShowMapWithTrophy(true);
 	else if (FreePlay)
 		Manager.ShowMap(true, -1, false);
 	else if (AllDone)
-		Manager.ShowMap(false, Level, false);
+		ShowMapWithTrophy(false);
 	else
 		Manager.ShowMainMenu();
 }

@@ -79,7 +79,9 @@ TEST_F(GameScreenMonumentTest, OneMonumentFromTheFirstParchmentToTheMap)
 			Manager->WinSubLevel();
 		}
 		ASSERT_TRUE(RunToIntro());
-		EXPECT_EQ(Player().SubLevel, sub < 7 ? sub + 1 : 7);
+		// The record moves on when the sublevel is won; a completed monument's to the next monument.
+		EXPECT_EQ(Player().Level, sub < 7 ? 1 : 2);
+		EXPECT_EQ(Player().SubLevel, sub < 7 ? sub + 1 : 1);
 	}
 	EXPECT_TRUE(game.AllDone);
 	EXPECT_EQ(game.GetTrophy().LastKey().SpriteName, "ui/mapscreen/trophy01");
@@ -90,6 +92,7 @@ TEST_F(GameScreenMonumentTest, OneMonumentFromTheFirstParchmentToTheMap)
 	EXPECT_EQ(Player().SubLevel, 1);
 	EXPECT_GT(Player().Years[0][0], 0);
 	EXPECT_GT(Player().Score, 0);
+	EXPECT_EQ(Player().Trophies[0], 1);
 }
 
 } // namespace
