@@ -319,20 +319,6 @@ std::optional<TValues> Load(const std::string &path)
 	return Load(path, reason);
 }
 
-bool WriteAll(int handle, const std::string &text)
-{
-	size_t written = 0;
-	while (written < text.size()) {
-		const ssize_t count = ::write(handle, text.data() + written, text.size() - written);
-		if (count < 0 && errno == EINTR)
-			continue;
-		if (count <= 0)
-			return false;
-		written += static_cast<size_t>(count);
-	}
-	return true;
-}
-
 // Replaces the store file with the values (call with the store lock held); false (and Reason)
 // when it could not, the file then being as it was.
 bool Save(const std::string &path, const TValues &values, int folderHandle, std::string &reason)
@@ -350,7 +336,7 @@ bool Save(const std::string &path, const TValues &values, int folderHandle, std:
 		::close(handle);
 		return false;
 	}
-	bool written = WriteAll(handle, Serialise(values));
+	bool written = WriteWhole(handle, Serialise(values));
 	if (!written)
 		reason = "\"" + temporary + "\" cannot be written: " + ErrorText(errno ? errno : EIO);
 	else if (::fsync(handle) != 0) {
@@ -469,7 +455,7 @@ std::optional<std::string> WriteNewNumberedFile(const std::string &stem, const s
 			return std::nullopt;
 		}
 		const std::string text(bytes.begin(), bytes.end());
-		const bool written = WriteAll(handle, text) && ::fsync(handle) == 0;
+		const bool written = WriteWhole(handle, text) && ::fsync(handle) == 0;
 		const int error = errno;
 		const bool closed = ::close(handle) == 0;
 		if (!written || !closed) {

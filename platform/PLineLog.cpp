@@ -1,10 +1,10 @@
 #include "platform/PLineLog.h"
 
+#include "platform/PRegularFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 namespace vantero::platform {
 
@@ -30,15 +30,7 @@ void TLineLog::Write(std::string_view line)
 {
 	std::string text(line);
 	text += '\n';
-	size_t written = 0;
-	while (written < text.size()) {
-		const ssize_t count = ::write(Handle, text.data() + written, text.size() - written);
-		if (count < 0 && errno == EINTR)
-			continue;
-		if (count <= 0)
-			return;
-		written += static_cast<size_t>(count);
-	}
+	WriteWhole(Handle, text);
 }
 
 } // namespace vantero::platform

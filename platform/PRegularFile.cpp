@@ -22,6 +22,20 @@ std::string NotARegularFileReason(unsigned mode)
 	return "it is not a regular file";
 }
 
+bool WriteWhole(int handle, std::string_view bytes)
+{
+	size_t written = 0;
+	while (written < bytes.size()) {
+		const ssize_t count = ::write(handle, bytes.data() + written, bytes.size() - written);
+		if (count < 0 && errno == EINTR)
+			continue;
+		if (count <= 0)
+			return false;
+		written += static_cast<size_t>(count);
+	}
+	return true;
+}
+
 TRegularOpen OpenRegularFile(const std::string &path, int &handle, std::string &reason)
 {
 	handle = -1;

@@ -4,6 +4,7 @@
 // file belongs (or a symbolic link to one) is refused with a reason instead of hanging the start.
 
 #include <string>
+#include <string_view>
 
 namespace vantero::platform {
 
@@ -16,6 +17,10 @@ TRegularOpen OpenRegularFile(const std::string &path, int &handle, std::string &
 
 // Reads the whole regular file into Bytes; the same outcomes (Refused also when reading fails).
 TRegularOpen ReadRegularFile(const std::string &path, std::string &bytes, std::string &reason);
+
+// Writes all the bytes to the open file, going on after short writes and interruptions; false when
+// the file refused them (errno says why).
+bool WriteWhole(int handle, std::string_view bytes);
 
 // "it is a folder, not a file", "it is a FIFO (named pipe), not a file", ... for a file mode that
 // is not a regular file's.

@@ -273,6 +273,9 @@ private:
 	void KeepDecidedAttempt(std::string_view Result);
 	// What the ended attempt leads to, written into the player's record.
 	void ApplyDecidedAttempt(TPlayer &Record);
+	// After a game over: the campaign starts again at the same monument and pass, the monument's
+	// years of this pass cleared.
+	static void StartCampaignAgain(TPlayer &Record);
 	// The map after a completed monument, its trophy flying in.
 	void ShowMapWithTrophy(bool GameComplete);
 	// Level-flow steps of Tick.

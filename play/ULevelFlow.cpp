@@ -154,16 +154,7 @@ void TGameScreen::ApplyDecidedAttempt(TPlayer &Record)
 	if (EndState == esLost) {
 		Record.Lives = LivesView.Lives - 1;
 	} else if (EndState == esGameOver) {
-		// The campaign starts again at the same monument; the years of the lost monument in this
-		// pass are cleared.
-		const int pass = Record.Pass;
-		const auto years = Record.Years;
-		Record.Reset();
-		Record.Level = Level;
-		Record.SetPass(pass);
-		Record.Years = years;
-		if (pass >= 0 && pass < YearPassCount && Level >= 1 && Level <= MonumentCount)
-			Record.Years[static_cast<size_t>(Level - 1)][static_cast<size_t>(pass)] = 0;
+		StartCampaignAgain(Record);
 	} else if (SubLevel < 7) {
 		Record.SubLevel = SubLevel + 1;
 	} else {
@@ -178,6 +169,19 @@ void TGameScreen::ApplyDecidedAttempt(TPlayer &Record)
 			Record.Level = 1;
 		}
 	}
+}
+
+void TGameScreen::StartCampaignAgain(TPlayer &Record)
+{
+	const int level = Record.Level;
+	const int pass = Record.Pass;
+	const auto years = Record.Years;
+	Record.Reset();
+	Record.Level = level;
+	Record.SetPass(pass);
+	Record.Years = years;
+	if (pass >= 0 && pass < YearPassCount && level >= 1 && level <= MonumentCount)
+		Record.Years[static_cast<size_t>(level - 1)][static_cast<size_t>(pass)] = 0;
 }
 
 // --- Queries ---
@@ -507,16 +511,8 @@ void TGameScreen::FinishGame()
 	// Unless the record took the attempt's result when it was decided.
 	if (!FreePlay && !DecisionStored) {
 		if (GameOver) {
-			const int level = player.Level;
-			const int pass = player.Pass;
-			const auto years = player.Years;
 			Manager.AddHighScore(player.Name, static_cast<int>(std::lround(player.Score)), player.Pass, rank);
-			player.Reset();
-			player.Level = level;
-			player.SetPass(pass);
-			player.Years = years;
-			if (pass >= 0 && pass < YearPassCount && level >= 1 && level <= MonumentCount)
-				player.Years[static_cast<size_t>(level - 1)][static_cast<size_t>(pass)] = 0;
+			StartCampaignAgain(player);
 		} else if (AllDone) {
 			++player.Level;
 			player.SubLevel = 1;

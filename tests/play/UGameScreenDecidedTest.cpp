@@ -48,18 +48,13 @@ TEST_F(GameScreenDecidedTest, TheResultIsStoredWhenDecidedAndOnlyOnce)
 	};
 	for (const TCase &c : cases) {
 		SCOPED_TRACE(c.Name);
-		MakeManager();
+		FreshStore();
 		Player().Level = c.Level;
 		Player().SubLevel = c.SubLevel;
 		Player().Lives = c.Lives;
 		Player().Score = 700;
 		Campaign();
-		StartPlay();
-		Frames(1);
-		if (c.Win)
-			Manager->WinSubLevel();
-		else
-			Manager->LoseSubLevel();
+		PlayAndDecide(c.Win, 1);
 		// No frame since the decision: the store holds it already.
 		{
 			const auto stored = Stored();

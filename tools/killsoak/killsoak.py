@@ -201,7 +201,8 @@ class Game:
     def find_window(self):
         if self.window:
             return self.window
-        found = subprocess.run(["xdotool", "search", "--pid", str(self.process.pid)], capture_output=True,
+        # The game's window is the only one on the display (SDL does not name its process).
+        found = subprocess.run(["xdotool", "search", "--name", "^Vantero"], capture_output=True,
                                text=True, env={**os.environ, "DISPLAY": self.options.display})
         ids = found.stdout.split()
         self.window = ids[-1] if ids else None
@@ -248,7 +249,7 @@ class Game:
             tries = tries + 1 if last == acted_on else 0
             acted_on = last
             self.acted_at = time.monotonic()
-            if kind == "loaded":
+            if kind == "loaded" or state == "screen loading":
                 self.key("Return")
             elif state in ("screen main-menu", "screen map"):
                 # Enter presses the focused button (the first: start, play); a click when it did not.
@@ -271,7 +272,10 @@ class Game:
                 time.sleep(rng.uniform(0.5, 2.0))
                 self.key("Escape")
             elif kind in ("decided", "stored", "flow"):
-                pass  # the flow goes on by itself (wind-down, trophy, fade)
+                # The flow goes on by itself (wind-down, trophy, fade), unless a tip holds it (a game
+                # over turns the tips on again): a click anywhere closes a tip.
+                if tries > 0:
+                    self.click(5, 5)
 
     def kill(self):
         self.stop.set()
@@ -292,10 +296,12 @@ def wait_for(condition, limit):
 
 # Where the kill is aimed: (weight, event kind and first word, delay range in seconds after it).
 KillAims = [
-    (3, None, (2.0, 25.0)),                    # anywhere: seconds after the start
+    (1, ("startup", None), (0.1, 3.0)),       # the start itself: loading, reading the store
+    (3, None, (2.0, 25.0)),                    # anywhere: seconds after loading
     (5, ("decided", None), (0.0, 6.0)),       # the seconds after a win or a loss
     (2, ("flow", "intro"), (0.0, 2.0)),       # the parchment, waiting for the player
-    (2, ("screen", "map"), (0.0, 3.0)),       # the map (and a trophy's flight)
+    (2, ("screen", "map"), (0.0, 3.0)),       # the map
+    (2, ("flow", "finish"), (0.0, 4.0)),      # the fade-out and the map's trophy flight
     (2, ("flow", "trophy"), (0.0, 6.0)),      # the trophy of a completed monument
     (1, ("flow", "playing"), (0.0, 3.0)),     # play
     (1, ("screen", "main-menu"), (0.0, 2.0)),  # the main menu
@@ -319,8 +325,9 @@ def prepare_home(options, home):
     tool = options.playerstore
     subprocess.run([tool, "--home", home, "--slot", "2", "--name", BystanderName, "--monument", "3", "--level", "4",
                     "--trophies", "1,1,0,0,0,0,0"], check=True, capture_output=True)
+    # Tips off: a tip holds play until it is closed.
     subprocess.run([tool, "--home", home, "--slot", "1", "--name", PlayerName, "--monument", options.monument,
-                    "--level", options.sublevel], check=True, capture_output=True)
+                    "--level", options.sublevel, "--tips-off"], check=True, capture_output=True)
 
 
 def main():
@@ -337,7 +344,7 @@ def main():
     parser.add_argument("--monument", default="1", help="the player's monument at the start (default 1)")
     parser.add_argument("--sublevel", default="5", help="the player's sublevel at the start (default 5)")
     parser.add_argument("--win-share", type=float, default=0.75, help="share of attempts won with F5")
-    parser.add_argument("--start-button", default="1010,240", help="x,y of the main menu's start button")
+    parser.add_argument("--start-button", default="1068,238", help="x,y of the main menu's start button")
     parser.add_argument("--map-play-button", default="950,630", help="x,y of the map's play button")
     parser.add_argument("--verbose", action="store_true")
     options = parser.parse_args()
@@ -370,18 +377,18 @@ def main():
         driver.start()
         aim, delays = choose_aim(rng)
         # Loading first (a first start builds the cache), then the aimed moment.
-        loaded = wait_for(lambda: any(e[1] == "screen" for e in game.events()), 180)
-        aim_started = time.monotonic()
+        startup = aim is not None and aim[0] == "startup"
+        loaded = startup or wait_for(lambda: any(e[1] == "screen" for e in game.events()), 180)
         aim_at = None
-        if loaded and aim is not None:
+        if startup:
+            aim_at = time.monotonic()
+        elif loaded and aim is not None:
             def reached():
                 for event in game.events():
-                    if event[0] >= aim_time_floor and event[1] == aim[0] and (aim[1] is None or event[2][:1] == [aim[1]]):
+                    if event[1] == aim[0] and (aim[1] is None or event[2][:1] == [aim[1]]):
                         return event
                 return None
-            aim_time_floor = 0.0
-            found = wait_for(lambda: reached() is not None, 60)
-            if found:
+            if wait_for(lambda: reached() is not None, 60):
                 aim_at = reached()[0]
         delay = rng.uniform(*delays)
         time.sleep(delay)
@@ -405,7 +412,9 @@ def main():
                 if kind == "stored" and previous is not None:
                     went_back = progress_key(record) < progress_key(previous) and not (
                         last_decided and last_decided[2] == "gameover")
-                    fewer_trophies = any(a < b for a, b in zip(record["trophies"], previous["trophies"]))
+                    # A game over starts the campaign again: the trophies go with the rest.
+                    fewer_trophies = any(a < b for a, b in zip(record["trophies"], previous["trophies"])) and not (
+                        last_decided and last_decided[2] == "gameover")
                     if went_back or fewer_trophies:
                         figures["older_over_newer"] += 1
                         findings.append("run %d: stored %s after %s" % (run, record, previous))
