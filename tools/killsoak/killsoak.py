@@ -11,7 +11,7 @@ the store file is decoded here (independently of the game) and compared with the
 - the stored record must be the last one the game reported as stored (or, before any write, the one
   it loaded); an older stored record or any other one counts as an older state over a newer one;
 - a decided attempt is lost when the game reported a won or lost attempt and the kill came at least
-  KillGrace seconds later, but no write of that result was reported in between;
+  KillGrace seconds later, but no write of a record holding that result was reported in between;
 - a second profile, never played, must stay byte for byte as it was.
 
 Exit status 0 when nothing was lost. Needs xdotool and an X display (--display, default $DISPLAY).
@@ -170,6 +170,18 @@ def same_record(stored, reported):
 
 def progress_key(record):
     return (record["pass"], record["level"], record["sublevel"])
+
+
+def reflects(stored, decided, result):
+    """Whether a stored record holds what an attempt decided: its place in the campaign and trophies,
+    for a loss the life it cost, for a game over the fresh campaign."""
+    if progress_key(stored) != progress_key(decided) or stored["trophies"] != decided["trophies"]:
+        return False
+    if result == "lost":
+        return stored["lives"] == decided["lives"]
+    if result == "gameover":
+        return stored["lives"] == decided["lives"] and stored["score"] == decided["score"]
+    return True
 
 
 # --- Driving the game ---
@@ -421,7 +433,7 @@ def main():
                 previous = record
                 expected = record
                 history.append(record)
-                if kind == "stored" and last_decided is not None:
+                if kind == "stored" and last_decided is not None and reflects(record, last_decided[1], last_decided[2]):
                     written_after_decision = True
             elif kind == "decided":
                 figures["decisions"] += 1
