@@ -154,7 +154,11 @@ void TGameScreen::ApplyDecidedAttempt(TPlayer &Record)
 	if (EndState == esLost) {
 		Record.Lives = LivesView.Lives - 1;
 	} else if (EndState == esGameOver) {
+		// The fresh campaign's tips come back only when the game is left: a tip now would hold
+		// the wind-down.
+		const bool tipsOff = Record.GetTips().GetTipsOff();
 		StartCampaignAgain(Record);
+		Record.GetTips().SetTipsOff(tipsOff);
 	} else if (SubLevel < 7) {
 		Record.SubLevel = SubLevel + 1;
 	} else {
@@ -508,7 +512,10 @@ void TGameScreen::FinishGame()
 		Fader->Start(false, std::nullopt, 0.5, FK_Plain, 0);
 	Manager.SetExitAllowed(false);
 	FadeMusic(false);
-	// Unless the record took the attempt's result when it was decided.
+	// Unless the record took the attempt's result when it was decided (a game over's tips then
+	// start again now).
+	if (!FreePlay && DecisionStored && GameOver)
+		player.GetTips().Reset();
 	if (!FreePlay && !DecisionStored) {
 		if (GameOver) {
 			Manager.AddHighScore(player.Name, static_cast<int>(std::lround(player.Score)), player.Pass, rank);

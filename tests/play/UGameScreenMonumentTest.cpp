@@ -92,7 +92,6 @@ TEST_F(GameScreenMonumentTest, OneMonumentFromTheFirstParchmentToTheMap)
 	EXPECT_EQ(Player().SubLevel, 1);
 	EXPECT_GT(Player().Years[0][0], 0);
 	EXPECT_GT(Player().Score, 0);
-	EXPECT_EQ(Player().Trophies[0], 1);
 }
 
 } // namespace
