@@ -274,7 +274,7 @@ private:
 	// What the ended attempt leads to, written into the player's record.
 	void ApplyDecidedAttempt(TPlayer &Record);
 	// After a game over: the campaign starts again at the same monument and pass, the monument's
-	// years of this pass cleared.
+	// years of this pass cleared (the tips are the caller's).
 	static void StartCampaignAgain(TPlayer &Record);
 	// The map after a completed monument, its trophy flying in.
 	void ShowMapWithTrophy(bool GameComplete);

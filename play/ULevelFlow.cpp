@@ -154,11 +154,7 @@ void TGameScreen::ApplyDecidedAttempt(TPlayer &Record)
 	if (EndState == esLost) {
 		Record.Lives = LivesView.Lives - 1;
 	} else if (EndState == esGameOver) {
-		// The fresh campaign's tips come back only when the game is left: a tip now would hold
-		// the wind-down.
-		const bool tipsOff = Record.GetTips().GetTipsOff();
 		StartCampaignAgain(Record);
-		Record.GetTips().SetTipsOff(tipsOff);
 	} else if (SubLevel < 7) {
 		Record.SubLevel = SubLevel + 1;
 	} else {
@@ -180,7 +176,7 @@ void TGameScreen::StartCampaignAgain(TPlayer &Record)
 	const int level = Record.Level;
 	const int pass = Record.Pass;
 	const auto years = Record.Years;
-	Record.Reset();
+	Record.ResetCampaign();
 	Record.Level = level;
 	Record.SetPass(pass);
 	Record.Years = years;
@@ -512,21 +508,20 @@ void TGameScreen::FinishGame()
 		Fader->Start(false, std::nullopt, 0.5, FK_Plain, 0);
 	Manager.SetExitAllowed(false);
 	FadeMusic(false);
-	// Unless the record took the attempt's result when it was decided (a game over's tips then
-	// start again now).
-	if (!FreePlay && DecisionStored && GameOver)
-		player.GetTips().Reset();
-	if (!FreePlay && !DecisionStored) {
-		if (GameOver) {
+	// Unless the record took the attempt's result when it was decided. A game over's tips start
+	// again only now: a tip during the wind-down would have held it.
+	if (!FreePlay && GameOver) {
+		if (!DecisionStored) {
 			Manager.AddHighScore(player.Name, static_cast<int>(std::lround(player.Score)), player.Pass, rank);
 			StartCampaignAgain(player);
-		} else if (AllDone) {
-			++player.Level;
-			player.SubLevel = 1;
-			if (LastLevel) {
-				player.SetPass(player.Pass + 1);
-				player.Level = 1;
-			}
+		}
+		player.GetTips().Reset();
+	} else if (!FreePlay && !DecisionStored && AllDone) {
+		++player.Level;
+		player.SubLevel = 1;
+		if (LastLevel) {
+			player.SetPass(player.Pass + 1);
+			player.Level = 1;
 		}
 	}
 	EndState = esFinished;
