@@ -16,6 +16,8 @@ int main(int argc, char **argv)
 	platform::KeepLargeBlocksApart();
 	// SIGTERM and SIGINT close the game through its normal path, from the very start.
 	platform::InstallTerminationHandlers();
+	// ... and within a bounded time even from a step that does not look at the request.
+	platform::SetTerminationDeadline(2);
 	// The game's folder (graphics/, audio/, cfg/, Vantero.cfg) is the program's own folder.
 	const std::string folder = platform::ProgramFolder();
 	if (!folder.empty()) {

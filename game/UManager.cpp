@@ -5,6 +5,7 @@
 #include "game/UHighScores.h"
 #include "game/UPlayerData.h"
 #include "game/UPlayerStore.h"
+#include "game/UProgressLog.h"
 #include "play/IGameScreen.h"
 #include "render/UD3DDevice.h"
 #include "scene/UGWidget.h"
@@ -30,6 +31,8 @@ TManager::TManager(std::function<void(bool)> Switch, TScreenFactory ScreenFactor
 	// The stored data may replace the volumes, the table, players 1 to 7 and the current index.
 	PlayerStore = Store ? std::move(Store) : std::make_unique<TPlayerStore>();
 	PlayerStore->Load(*PlayerData);
+	if (progresslog::Enabled() && PlayerData->CurrentPlayerIdx > 0)
+		progresslog::Loaded(PlayerData->CurrentPlayerIdx, PlayerData->Player(PlayerData->CurrentPlayerIdx));
 	SetSoundVolume(PlayerData->SoundVolume);
 	SetMusicVolume(PlayerData->MusicVolume);
 
@@ -89,7 +92,11 @@ void TManager::SaveData() noexcept
 {
 	try {
 		PlayerData->FullScreen = FullScreenSetting;
-		PlayerStore->Save(*PlayerData);
+		const long long writes = PlayerStore->WriteCount();
+		const bool saved = PlayerStore->Save(*PlayerData);
+		const int slot = PlayerData->CurrentPlayerIdx;
+		if (saved && PlayerStore->WriteCount() != writes && slot > 0 && progresslog::Enabled())
+			progresslog::Stored(slot, PlayerData->Player(slot));
 	} catch (const std::exception &error) {
 		std::fprintf(stderr, "The players and high scores could not be saved: %s\n", error.what());
 	} catch (...) {

@@ -6,6 +6,7 @@
 #include "config/UConfigKeys.h"
 #include "config/UUtils.h"
 #include "game/UPlayerData.h"
+#include "game/UProgressLog.h"
 #include "platform/PHeap.h"
 #include "render/USpritePool.h"
 #include "scene/UGWidget.h"
@@ -86,6 +87,7 @@ void TManager::StartGame(const TGameStart &Start)
 	LoadLevelBundles();
 	GameScreen = Factory.GameScreen(*this, Start);
 	SetCurrentWidget(GameScreen.Widget.get());
+	progresslog::Screen(Start.FreePlay ? "game free-play" : "game campaign");
 }
 
 void TManager::ContinueCampaign()
@@ -129,6 +131,7 @@ void TManager::ReturnToGameScreen()
 
 void TManager::ShowMainMenu()
 {
+	progresslog::Screen("main-menu");
 	UnloadLevelBundles();
 	SetCurrentWidget(MainMenuScreen.Widget.get());
 	MainMenuScreen.Ops->Show();
@@ -136,6 +139,7 @@ void TManager::ShowMainMenu()
 
 void TManager::ShowMap(bool FreePlay, int TrophyMonument, bool GameComplete)
 {
+	progresslog::Screen("map");
 	UnloadLevelBundles();
 	SetCurrentWidget(MapScreen.Widget.get());
 	MapScreen.Ops->Show(FreePlay, TrophyMonument, GameComplete);
@@ -143,6 +147,7 @@ void TManager::ShowMap(bool FreePlay, int TrophyMonument, bool GameComplete)
 
 void TManager::ShowCongratulations()
 {
+	progresslog::Screen("congratulations");
 	UnloadLevelBundles();
 	SetCurrentWidget(CongratulationsScreen.Widget.get());
 	CongratulationsScreen.Ops->Show();
@@ -164,6 +169,7 @@ void TManager::ShowCredits(int Value)
 
 void TManager::ShowHighScores(int A, int B)
 {
+	progresslog::Screen("high-scores");
 	UnloadLevelBundles();
 	SetCurrentWidget(HighScoresScreen.Widget.get());
 	HighScoresScreen.Ops->Show(A, B);

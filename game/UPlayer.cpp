@@ -51,6 +51,12 @@ TPlayer::~TPlayer() = default;
 
 void TPlayer::Reset()
 {
+	ResetCampaign();
+	FTips->Reset();
+}
+
+void TPlayer::ResetCampaign()
+{
 	Level = Config->InitialLevel();
 	SubLevel = Config->InitialSubLevel();
 	Lives = Config->InitialLifeCount();
@@ -62,7 +68,6 @@ void TPlayer::Reset()
 	Trophies.fill(0);
 	for (auto &monument : Years)
 		monument.fill(0);
-	FTips->Reset();
 }
 
 void TPlayer::AssignTo(TPlayer &Dest) const

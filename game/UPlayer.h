@@ -36,6 +36,8 @@ public:
 	// "InitialLifeCount", "InitialPass"), score, trophies and years 0, tips on and none shown.
 	// Empty and Name are kept.
 	void Reset();
+	// The same but for the tips.
+	void ResetCampaign();
 	// Pass := N.
 	void SetPass(int N) { Pass = N; }
 	// Copies the profile into Dest (moving profiles between slots): every field, the tips-off

@@ -63,6 +63,7 @@ bool TPlayerStore::Save(const TPlayerData &Data)
 		return false;
 	}
 	FStoredBytes = std::move(bytes);
+	++FWriteCount;
 	return true;
 }
 

@@ -43,6 +43,8 @@ public:
 	const std::vector<std::string> &AsideFiles() const { return FAsideFiles; }
 	// The store file.
 	const std::string &StoreFile() const;
+	// How many times this object has written the value.
+	long long WriteCount() const { return FWriteCount; }
 
 private:
 	// The settings key.
@@ -54,6 +56,8 @@ private:
 	std::string FLoadProblem;
 	std::vector<std::string> FAsideFiles;
 	bool FWriteBlocked = false;
+	// Writes done.
+	long long FWriteCount = 0;
 };
 
 } // namespace vantero

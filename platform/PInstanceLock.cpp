@@ -3,6 +3,7 @@
 #include "platform/PPaths.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -27,9 +28,15 @@ std::string LockFilePath(std::string_view name)
 
 TInstanceLock::TInstanceLock(std::string_view name) : FilePath(LockFilePath(name))
 {
-	const int handle = ::open(FilePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+	// Without waiting, and only a regular file: a FIFO or a device there must not hang the start.
+	const int handle = ::open(FilePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
 	if (handle < 0)
 		return;
+	struct stat info {};
+	if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+		::close(handle);
+		return;
+	}
 	int result;
 	while ((result = ::flock(handle, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
 	}

@@ -1,6 +1,7 @@
 #include "platform/PKeyValueStore.h"
 
 #include "platform/PPaths.h"
+#include "platform/PRegularFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -242,38 +243,18 @@ std::string ErrorText(int error)
 	return std::strerror(error);
 }
 
-// Reads the whole file; Unreadable (and Reason) when it exists but cannot be read.
+// Reads the whole file; Unreadable (and Reason) when it exists but cannot be read or is no
+// regular file (a FIFO or a device there must not hang the start).
 TReadState ReadWholeFile(const std::string &path, std::string &text, std::string &reason)
 {
-	text.clear();
-	const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-	if (handle < 0) {
-		if (errno == ENOENT)
-			return TReadState::Missing;
-		reason = "it cannot be opened: " + ErrorText(errno);
+	switch (ReadRegularFile(path, text, reason)) {
+	case TRegularOpen::Missing:
+		return TReadState::Missing;
+	case TRegularOpen::Refused:
 		return TReadState::Unreadable;
+	case TRegularOpen::Opened:
+		break;
 	}
-	struct stat info {};
-	if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
-		reason = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
-		::close(handle);
-		return TReadState::Unreadable;
-	}
-	char buffer[65536];
-	for (;;) {
-		const ssize_t count = ::read(handle, buffer, sizeof buffer);
-		if (count < 0 && errno == EINTR)
-			continue;
-		if (count < 0) {
-			reason = "it cannot be read: " + ErrorText(errno);
-			::close(handle);
-			return TReadState::Unreadable;
-		}
-		if (count == 0)
-			break;
-		text.append(buffer, static_cast<size_t>(count));
-	}
-	::close(handle);
 	return TReadState::Loaded;
 }
 
@@ -338,31 +319,24 @@ std::optional<TValues> Load(const std::string &path)
 	return Load(path, reason);
 }
 
-bool WriteAll(int handle, const std::string &text)
-{
-	size_t written = 0;
-	while (written < text.size()) {
-		const ssize_t count = ::write(handle, text.data() + written, text.size() - written);
-		if (count < 0 && errno == EINTR)
-			continue;
-		if (count <= 0)
-			return false;
-		written += static_cast<size_t>(count);
-	}
-	return true;
-}
-
 // Replaces the store file with the values (call with the store lock held); false (and Reason)
 // when it could not, the file then being as it was.
 bool Save(const std::string &path, const TValues &values, int folderHandle, std::string &reason)
 {
 	const std::string temporary = path + ".tmp";
-	const int handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+	// Without waiting: a FIFO left at the temporary name must not hang the game.
+	const int handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
 	if (handle < 0) {
 		reason = "\"" + temporary + "\" cannot be created: " + ErrorText(errno);
 		return false;
 	}
-	bool written = WriteAll(handle, Serialise(values));
+	struct stat info {};
+	if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+		reason = "\"" + temporary + "\" cannot be created: " + NotARegularFileReason(info.st_mode);
+		::close(handle);
+		return false;
+	}
+	bool written = WriteWhole(handle, Serialise(values));
 	if (!written)
 		reason = "\"" + temporary + "\" cannot be written: " + ErrorText(errno ? errno : EIO);
 	else if (::fsync(handle) != 0) {
@@ -481,7 +455,7 @@ std::optional<std::string> WriteNewNumberedFile(const std::string &stem, const s
 			return std::nullopt;
 		}
 		const std::string text(bytes.begin(), bytes.end());
-		const bool written = WriteAll(handle, text) && ::fsync(handle) == 0;
+		const bool written = WriteWhole(handle, text) && ::fsync(handle) == 0;
 		const int error = errno;
 		const bool closed = ::close(handle) == 0;
 		if (!written || !closed) {

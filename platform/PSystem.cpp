@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -24,6 +26,9 @@ SDL_Window *MainWindow = nullptr;
 // Set from the signal handler; read by the loop.
 volatile std::sig_atomic_t TerminationSignal = 0;
 
+// Seconds the normal close may take after a request; 0: no limit.
+volatile std::sig_atomic_t TerminationDeadline = 0;
+
 // The first signal asks the game to close; a second one, while that close has not come yet (a
 // stuck loop), ends the process the default way.
 extern "C" void NoteTerminationSignal(int signal)
@@ -34,6 +39,17 @@ extern "C" void NoteTerminationSignal(int signal)
 		return;
 	}
 	TerminationSignal = signal;
+	if (TerminationDeadline > 0)
+		::alarm(static_cast<unsigned>(TerminationDeadline));
+}
+
+// The close did not come in time: what is stored was written atomically, so ending now loses nothing
+// already saved.
+extern "C" void EndAfterDeadline(int)
+{
+	static const char message[] = "The game did not close in time after the request to end and was ended.\n";
+	[[maybe_unused]] const ssize_t written = ::write(2, message, sizeof message - 1);
+	::_exit(128 + (TerminationSignal != 0 ? static_cast<int>(TerminationSignal) : SIGALRM));
 }
 } // namespace
 
@@ -110,6 +126,15 @@ bool TerminationRequested()
 void ClearTerminationRequest()
 {
 	TerminationSignal = 0;
+}
+
+void SetTerminationDeadline(unsigned Seconds)
+{
+	struct sigaction action {};
+	action.sa_handler = EndAfterDeadline;
+	sigemptyset(&action.sa_mask);
+	sigaction(SIGALRM, &action, nullptr);
+	TerminationDeadline = static_cast<std::sig_atomic_t>(Seconds);
 }
 
 } // namespace vantero::platform

@@ -34,5 +34,8 @@ void InstallTerminationHandlers();
 bool TerminationRequested();
 // Forgets a noted request (tests).
 void ClearTerminationRequest();
+// After a noted request, the process ends by itself when the normal close has not come within
+// Seconds (a start-up step or a loading that does not look at the request); 0: never (the default).
+void SetTerminationDeadline(unsigned Seconds);
 
 } // namespace vantero::platform

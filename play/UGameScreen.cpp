@@ -276,6 +276,8 @@ void TGameScreen::StartSubLevel(int S, int L, bool Recreate, double LP, double S
 	ScaryMusicOn = false;
 	ScaryTimer = 0;
 	AllDone = false;
+	DecisionStored = false;
+	DecidedRank = -1;
 	Counter.DisplayedScore = Counter.Score;
 	HawkerTimer = 0;
 	GirlTimer = 0;

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantero {
@@ -241,6 +242,12 @@ public:
 	// --- The wind-down at the end of an attempt ---
 	// Seconds the parchment has been down waiting for the figures, bursts and cracking bricks.
 	double WindDownWait = 0;
+	// --- The decided result, stored the moment the attempt is won or lost ---
+	// The player's record already holds what the attempt leads to (a completed monument's next one
+	// and its trophy, a game over's fresh campaign and high-score entry).
+	bool DecisionStored = false;
+	// The rank of a completed campaign, taken with the years of the pass it completed.
+	int DecidedRank = -1;
 	// --- Music ---
 	bool ScaryMusicOn = false;
 	std::string Track;
@@ -270,6 +277,15 @@ private:
 	bool IsWindingDown() const;
 	// The player asks to go on (a click on the parchment, Enter, Escape, Pause, Space).
 	void AskToGoOn();
+	// The won or lost attempt becomes the player's record and is stored at once (campaign only).
+	void KeepDecidedAttempt(std::string_view Result);
+	// What the ended attempt leads to, written into the player's record.
+	void ApplyDecidedAttempt(TPlayer &Record);
+	// After a game over: the campaign starts again at the same monument and pass, the monument's
+	// years of this pass cleared (the tips are the caller's).
+	static void StartCampaignAgain(TPlayer &Record);
+	// The map after a completed monument, its trophy flying in.
+	void ShowMapWithTrophy(bool GameComplete);
 	// Level-flow steps of Tick.
 	void EndOfBoardAnimation();
 	void EndOfAttempt();

@@ -9,6 +9,7 @@
 #include "config/UUtils.h"
 #include "game/IManager.h"
 #include "game/UPlayer.h"
+#include "game/UProgressLog.h"
 #include "play/IBrick.h"
 #include "play/UBlockCarrying.h"
 #include "play/UBrickThrower.h"
@@ -92,6 +93,7 @@ void TGameScreen::LoseSubLevel()
 		GetBrick(i)->Crack(RandomReal(0, 2));
 	PlayJingle(1);
 	++ConsecutiveLosses;
+	KeepDecidedAttempt(EndState == esGameOver ? "gameover" : "lost");
 }
 
 void TGameScreen::WinSubLevel()
@@ -119,6 +121,67 @@ void TGameScreen::WinSubLevel()
 	if (player.Pass >= 0 && player.Pass < YearPassCount && !FreePlay && Level >= 1 && Level <= MonumentCount)
 		player.Years[static_cast<size_t>(Level - 1)][static_cast<size_t>(player.Pass)] +=
 			Layout.YearsPerSecond * TimeOnSubLevel;
+	KeepDecidedAttempt("won");
+}
+
+// --- The decided result ---
+
+void TGameScreen::KeepDecidedAttempt(std::string_view Result)
+{
+	if (FreePlay)
+		return;
+	TPlayer &player = Player();
+	// A game over's score enters the table, in the same write as the fresh record.
+	const std::u16string name = player.Name;
+	const int pass = player.Pass;
+	const double score = Counter.Score;
+	ApplyDecidedAttempt(player);
+	DecisionStored = true;
+	progresslog::Decided(Result, Manager.CurrentPlayerIndex(), player);
+	if (EndState == esGameOver)
+		Manager.AddHighScore(name, static_cast<int>(std::lround(score)), pass, -1);
+	Manager.Checkpoint();
+}
+
+void TGameScreen::ApplyDecidedAttempt(TPlayer &Record)
+{
+	// The time left is still turning into points: they are the player's already.
+	Record.Score = Counter.Score + TimeBar->PointsToCome();
+	Record.LifePoints = Counter.LifePoints;
+	Record.Level = Level;
+	Record.SubLevel = SubLevel;
+	Record.Lives = LivesView.Lives;
+	if (EndState == esLost) {
+		Record.Lives = LivesView.Lives - 1;
+	} else if (EndState == esGameOver) {
+		StartCampaignAgain(Record);
+	} else if (SubLevel < 7) {
+		Record.SubLevel = SubLevel + 1;
+	} else {
+		// A completed monument: its trophy and the next monument (after the last, the next pass).
+		DecidedRank = Level >= Layout.MaxLevelCount ? GetRank(Record, Record.Pass) : -1;
+		if (Level >= 1 && Level <= MonumentCount)
+			++Record.Trophies[static_cast<size_t>(Level - 1)];
+		Record.Level = Level + 1;
+		Record.SubLevel = 1;
+		if (Level >= Layout.MaxLevelCount) {
+			Record.SetPass(Record.Pass + 1);
+			Record.Level = 1;
+		}
+	}
+}
+
+void TGameScreen::StartCampaignAgain(TPlayer &Record)
+{
+	const int level = Record.Level;
+	const int pass = Record.Pass;
+	const auto years = Record.Years;
+	Record.ResetCampaign();
+	Record.Level = level;
+	Record.SetPass(pass);
+	Record.Years = years;
+	if (pass >= 0 && pass < YearPassCount && level >= 1 && level <= MonumentCount)
+		Record.Years[static_cast<size_t>(level - 1)][static_cast<size_t>(pass)] = 0;
 }
 
 // --- Queries ---
@@ -318,6 +381,7 @@ void TGameScreen::EndOfBoardAnimation()
 
 void TGameScreen::ShowTrophy()
 {
+	progresslog::Flow("trophy");
 	TrophyGlow->Hold(0.7);
 	{
 		TKey &key = TrophyGlow->AddKey(false, 0);
@@ -362,13 +426,18 @@ void TGameScreen::EndOfAttempt()
 	if ((!AllFiguresGone() || !ExplosionsDone() || !NoBrickCracking()) && WindDownWait <= MaxWindDownWait)
 		return;
 	WindDownWait = 0;
-	if (!FreePlay) {
+	// The record was stored when the attempt was decided; what the wind-down added (the counted
+	// score, a life it earned) joins it now. A game over's fresh record and a completed monument's
+	// next one stay as they are.
+	if (!FreePlay && !(DecisionStored && EndState == esGameOver)) {
 		TPlayer &player = Player();
 		player.Score = Counter.Score;
 		player.LifePoints = Counter.LifePoints;
-		player.Level = Level;
-		player.SubLevel = SubLevel;
 		player.Lives = LostALife ? LivesView.Lives - 1 : LivesView.Lives;
+		if (!(DecisionStored && AllDone)) {
+			player.Level = Level;
+			player.SubLevel = SubLevel;
+		}
 	}
 	if (AllDone) {
 		Construction->SetProgress(SubLevel, 1);
@@ -381,6 +450,7 @@ void TGameScreen::EndOfAttempt()
 		StartSubLevel(SubLevel, LivesView.Lives, false, Counter.LifePoints, Counter.Score);
 	if (!FreePlay)
 		Manager.Checkpoint();
+	progresslog::Flow(AllDone || GameOver ? "finish-wait" : "intro");
 }
 
 void TGameScreen::StartFromIntro()
@@ -393,6 +463,7 @@ void TGameScreen::StartFromIntro()
 		return;
 	}
 	EndState = esPlaying;
+	progresslog::Flow("playing");
 	ShutterUp();
 	if (LostALife) {
 		LostALife = false;
@@ -425,7 +496,8 @@ void TGameScreen::ShowTips()
 void TGameScreen::FinishGame()
 {
 	TPlayer &player = Player();
-	const int rank = LastLevel ? GetRank(player, player.Pass) : -1;
+	const int rank = DecisionStored ? DecidedRank : LastLevel ? GetRank(player, player.Pass) : -1;
+	progresslog::Flow("finish");
 	if (AllDone) {
 		Fader->Start(false, std::nullopt, 0.5, FK_Plain, 0.5);
 		TrophyGlow->ResetToCurrent();
@@ -434,31 +506,35 @@ void TGameScreen::FinishGame()
 		Fader->Start(false, std::nullopt, 0.5, FK_Plain, 0);
 	Manager.SetExitAllowed(false);
 	FadeMusic(false);
-	if (!FreePlay) {
-		if (GameOver) {
-			const int level = player.Level;
-			const int pass = player.Pass;
-			const auto years = player.Years;
+	// Unless the record took the attempt's result when it was decided. A game over's tips start
+	// again only now: a tip during the wind-down would have held it.
+	if (!FreePlay && GameOver) {
+		if (!DecisionStored) {
 			Manager.AddHighScore(player.Name, static_cast<int>(std::lround(player.Score)), player.Pass, rank);
-			player.Reset();
-			player.Level = level;
-			player.SetPass(pass);
-			player.Years = years;
-			if (pass >= 0 && pass < YearPassCount && level >= 1 && level <= MonumentCount)
-				player.Years[static_cast<size_t>(level - 1)][static_cast<size_t>(pass)] = 0;
-		} else if (AllDone) {
-			++player.Level;
-			player.SubLevel = 1;
-			if (LastLevel) {
-				player.SetPass(player.Pass + 1);
-				player.Level = 1;
-			}
+			StartCampaignAgain(player);
+		}
+		player.GetTips().Reset();
+	} else if (!FreePlay && !DecisionStored && AllDone) {
+		++player.Level;
+		player.SubLevel = 1;
+		if (LastLevel) {
+			player.SetPass(player.Pass + 1);
+			player.Level = 1;
 		}
 	}
 	EndState = esFinished;
 	// (After a game over the profile's score is 0 now: a name keeps only its best entry, so the
 	// entry made above stays.)
 	Manager.AddHighScore(player.Name, static_cast<int>(std::lround(player.Score)), player.Pass, rank);
+}
+
+void TGameScreen::ShowMapWithTrophy(bool GameComplete)
+{
+	// The map counts the trophy it lets fly in. It was counted when the monument was completed, so
+	// that it was stored at once: the map takes the count over (the store is not written between).
+	if (DecisionStored && Level >= 1 && Level <= MonumentCount)
+		--Player().Trophies[static_cast<size_t>(Level - 1)];
+	Manager.ShowMap(false, Level, GameComplete);
 }
 
 void TGameScreen::LeaveWhenFaded()
@@ -471,11 +547,11 @@ void TGameScreen::LeaveWhenFaded()
 	if (GameOver && !FreePlay)
 		Manager.ShowHighScores(0, 0);
 	else if (LastLevel && !FreePlay)
-		Manager.ShowMap(false, Level, true);
+		ShowMapWithTrophy(true);
 	else if (FreePlay)
 		Manager.ShowMap(true, -1, false);
 	else if (AllDone)
-		Manager.ShowMap(false, Level, false);
+		ShowMapWithTrophy(false);
 	else
 		Manager.ShowMainMenu();
 }

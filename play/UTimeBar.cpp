@@ -52,6 +52,13 @@ void TTimeBar::Drain(bool Award)
 	AwardPoints = Award;
 }
 
+double TTimeBar::PointsToCome() const
+{
+	if (State != tbDraining || !AwardPoints)
+		return 0;
+	return std::clamp(FillLevel, 0.0, 1.0) * ConfigInteger("PointsForTime");
+}
+
 void TTimeBar::Update()
 {
 	if (Paused)

@@ -56,6 +56,8 @@ public:
 	void Drain(bool AwardPoints) override;
 	// A tenth of the bar is left.
 	void SetAlmostEmpty() override { FillLevel = 0.1; }
+	// The points the drain in progress is still to turn the rest of the bar into (0 when none).
+	double PointsToCome() const;
 
 public:
 	// 0 empty, 1 full.

@@ -1,10 +1,10 @@
 #include "render/UGraphicsFile.h"
 
 #include "config/UUtils.h"
+#include "platform/PRegularFile.h"
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <iterator>
 
 namespace vantero {
@@ -136,13 +136,10 @@ std::unique_ptr<TGraphicsFile> DecodeGraphicsFile(const std::string &fileName, c
 
 std::vector<uint8_t> ReadFileBytes(const std::string &path)
 {
-	std::ifstream file(path, std::ios::binary);
-	if (!file)
+	std::string text, reason;
+	if (platform::ReadRegularFile(path, text, reason) != platform::TRegularOpen::Opened)
 		RaiseGameError("Cannot open file \"" + path + "\"");
-	std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-	if (file.bad())
-		RaiseGameError("Cannot open file \"" + path + "\"");
-	return bytes;
+	return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 } // namespace vantero

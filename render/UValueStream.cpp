@@ -1,5 +1,6 @@
 #include "render/UValueStream.h"
 
+#include "platform/PRegularFile.h"
 #include "text/UTextConvert.h"
 
 #include <libdeflate.h>
@@ -235,19 +236,14 @@ TInflated InflateWhole(const uint8_t *data, size_t size)
 
 TZlibSource::TZlibSource(const std::string &path) : FState(std::make_unique<TState>())
 {
-	std::ifstream file(path, std::ios::binary | std::ios::ate);
-	if (!file)
-		throw EStreamError("Cannot open file \"" + path + "\"");
-	// A length beyond what could ever inflate is no bundle (a folder reports such lengths).
-	const std::streamoff length = file.tellg();
-	if (length < 0 || static_cast<unsigned long long>(length) > MaxInflated)
+	// Only a regular file, opened without waiting: a FIFO or a device in the cache must not hang the start.
+	std::string compressed, reason;
+	if (platform::ReadRegularFile(path, compressed, reason) != platform::TRegularOpen::Opened)
+		throw EStreamError("Cannot open file \"" + path + "\"" + (reason.empty() ? "" : " (" + reason + ")"));
+	// A length beyond what could ever inflate is no bundle.
+	if (compressed.size() > MaxInflated)
 		throw EStreamError("Cannot read file \"" + path + "\"");
-	const size_t size = static_cast<size_t>(length);
-	const std::unique_ptr<uint8_t[]> compressed = std::make_unique_for_overwrite<uint8_t[]>(size);
-	file.seekg(0);
-	if (!file.read(reinterpret_cast<char *>(compressed.get()), length))
-		throw EStreamError("Cannot read file \"" + path + "\"");
-	FState->Out = InflateWhole(compressed.get(), size);
+	FState->Out = InflateWhole(reinterpret_cast<const uint8_t *>(compressed.data()), compressed.size());
 }
 
 TZlibSource::TZlibSource(const uint8_t *data, size_t size) : FState(std::make_unique<TState>())

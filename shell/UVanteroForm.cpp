@@ -12,6 +12,7 @@
 #include "config/UResolution.h"
 #include "config/UUtils.h"
 #include "game/IManager.h"
+#include "game/UProgressLog.h"
 #include "platform/PHeap.h"
 #include "platform/PSystem.h"
 #include "platform/PTolvane.h"
@@ -365,6 +366,7 @@ void TVanteroForm::LoadingFinished()
 	LoadingButton->OnClick = [this](TGWidget &) { LoadingButtonClick(); };
 	if (Manager)
 		Manager->SetCurrentWidget(LoadingButton.get());
+	progresslog::Screen("loading");
 
 	// 5-6
 	LoadingExpected = LoadingElapsed;

@@ -225,6 +225,23 @@ protected:
 		ClickParch();
 		ASSERT_TRUE(RunUntil([&] { return Game().EndState == esPlaying && Game().Shutter == shOpen; }, 20));
 	}
+	// A fresh manager and store (the case before leaves its high scores and profile in the store).
+	void FreshStore()
+	{
+		Manager.reset();
+		std::filesystem::remove(Folder / "store/test.store");
+		MakeManager();
+	}
+	// From the intro parchment into play and, Seconds later, the developer's win or loss.
+	void PlayAndDecide(bool Win, double Seconds)
+	{
+		StartPlay();
+		Frames(Seconds);
+		if (Win)
+			Manager->WinSubLevel();
+		else
+			Manager->LoseSubLevel();
+	}
 	// Frames until the game waits at an intro parchment again (or has left).
 	bool RunToIntro(double seconds = 60)
 	{

@@ -79,7 +79,9 @@ TEST_F(GameScreenMonumentTest, OneMonumentFromTheFirstParchmentToTheMap)
 			Manager->WinSubLevel();
 		}
 		ASSERT_TRUE(RunToIntro());
-		EXPECT_EQ(Player().SubLevel, sub < 7 ? sub + 1 : 7);
+		// The record moves on when the sublevel is won; a completed monument's to the next monument.
+		EXPECT_EQ(Player().Level, sub < 7 ? 1 : 2);
+		EXPECT_EQ(Player().SubLevel, sub < 7 ? sub + 1 : 1);
 	}
 	EXPECT_TRUE(game.AllDone);
 	EXPECT_EQ(game.GetTrophy().LastKey().SpriteName, "ui/mapscreen/trophy01");

@@ -53,16 +53,9 @@ TEST_F(GameScreenWindDownTest, InputDuringTheWindDownDoesNotSkipTheNextIntro)
 			return cast;
 		};
 		// Each case from a new player.
-		Manager.reset();
-		std::filesystem::remove(Folder / "store/test.store");
-		MakeManager();
+		FreshStore();
 		TGameScreen &game = Campaign();
-		StartPlay();
-		Frames(0.5);
-		if (c.Win)
-			Manager->WinSubLevel();
-		else
-			Manager->LoseSubLevel();
+		PlayAndDecide(c.Win, 0.5);
 		ASSERT_TRUE(RunUntil([&] { return game.Shutter == shClosed; }, 10));
 		ASSERT_FALSE(game.AllFiguresGone());
 		ASSERT_NE(game.EndState, esIntro);

@@ -1,9 +1,10 @@
 // The real game (a linked copy of the staged build/game folder) started on damaged files of its own
-// cache and folder: a damaged cached bundle is written again in the same start, a missing sound is
-// named and left silent; either way the game loads and closes normally.
+// cache and folder: a damaged cached bundle (or a FIFO or device in its place) is written again in
+// the same start, a missing sound is named and left silent; either way the game loads and closes normally.
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +146,19 @@ TEST_F(DamagedFiles, GameLoadsAndSaysWhatItDid)
 		{"a truncated bundle", "base.32.pak",
 			[](const fs::path &file) { fs::resize_file(file, fs::file_size(file) / 2); }, "has been written again"},
 		{"a bundle with one bit flipped", "L1033.32.pak", flipBit, "has been written again"},
+		// Neither may hang the start: read, it would wait for a writer or never end.
+		{"a FIFO in place of a bundle", "L1033.32.pak",
+			[](const fs::path &file) {
+				fs::remove(file);
+				::mkfifo(file.c_str(), 0600);
+			},
+			"it is a FIFO (named pipe), not a file"},
+		{"a symbolic link to a device in place of a bundle", "base.32.pak",
+			[](const fs::path &file) {
+				fs::remove(file);
+				fs::create_symlink("/dev/zero", file);
+			},
+			"it is a device, not a file"},
 		{"a missing sound", "audio/fx/bonus1 explode.ogg", [](const fs::path &file) { fs::remove(file); },
 			"\"audio/fx/bonus1 explode.ogg\" cannot be opened"},
 	};

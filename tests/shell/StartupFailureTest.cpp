@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -134,4 +136,38 @@ TEST_F(StartupFailure, SecondInstance)
 	EXPECT_NE(result.ExitStatus, 0);
 	EXPECT_NE(result.Output.find("Vantero already running!"), std::string::npos) << result.Output;
 	EXPECT_FALSE(StoreWritten());
+}
+
+TEST_F(StartupFailure, SettingsStoreThatIsNoFile)
+{
+	// What stands at the store's name is refused at once, named, and left as it was.
+	WriteConfigXml("<Vantero/>");
+	const fs::path folder = Root / "config" / "Vantero Vista";
+	const fs::path store = folder / "Vantero Vista_16.store";
+	const struct {
+		const char *Name;
+		void (*Place)(const fs::path &);
+		const char *Said;
+	} cases[] = {
+		{"a FIFO", [](const fs::path &p) { ::mkfifo(p.c_str(), 0600); }, "it is a FIFO (named pipe), not a file"},
+		{"a symbolic link to a device", [](const fs::path &p) { fs::create_symlink("/dev/zero", p); },
+			"it is a device, not a file"},
+		{"a folder", [](const fs::path &p) { fs::create_directories(p); }, "it is a folder, not a file"},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.Name);
+		fs::remove_all(folder);
+		fs::create_directories(folder);
+		c.Place(store);
+		const auto started = std::chrono::steady_clock::now();
+		const TRunResult result = Run();
+		const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+		EXPECT_NE(result.ExitStatus, 0);
+		EXPECT_NE(result.ExitStatus, 124) << "the start hung until the timeout";
+		EXPECT_LT(seconds, 10);
+		EXPECT_NE(result.Output.find("TGRegistry.Create failed"), std::string::npos) << result.Output;
+		EXPECT_NE(result.Output.find(c.Said), std::string::npos) << result.Output;
+		EXPECT_NE(result.Output.find(store.string()), std::string::npos) << result.Output;
+		EXPECT_TRUE(fs::exists(fs::symlink_status(store))) << "what stood there is left alone";
+	}
 }

@@ -37,6 +37,7 @@ const char *const Usage =
 	"  --pass P            campaigns finished (default 0)\n"
 	"  --trophies LIST     seven trophy counts, comma-separated\n"
 	"  --years P:LIST      seven building years of pass P (0..2), comma-separated; repeatable\n"
+	"  --tips-off          the player has switched the tips off\n"
 	"  -h, --help          this text\n";
 
 std::vector<double> NumberList(const std::string &Text)
@@ -61,6 +62,7 @@ int main(int argc, char **argv)
 		std::u16string name = u"tester";
 		int monument = 1, level = 1, pass = 0;
 		double score = 0;
+		bool tipsOff = false;
 		std::vector<double> trophies(7, 0);
 		std::vector<std::pair<int, std::vector<double>>> years;
 		for (int i = 1; i < argc; ++i) {
@@ -79,6 +81,8 @@ int main(int argc, char **argv)
 				slot = std::atoi(next().c_str());
 			else if (arg == "--name")
 				name = Utf8ToUtf16(next());
+			else if (arg == "--tips-off")
+				tipsOff = true;
 			else if (arg == "--monument")
 				monument = std::atoi(next().c_str());
 			else if (arg == "--score")
@@ -131,6 +135,7 @@ int main(int argc, char **argv)
 			for (size_t i = 0; i < 7; ++i)
 				player.Years[i][static_cast<size_t>(p)] = list[i];
 		}
+		player.GetTips().SetTipsOff(tipsOff);
 		data.CurrentPlayerIdx = slot;
 		if (!store.Save(data))
 			return 1;
