@@ -360,6 +360,9 @@ def main():
     parser.add_argument("--map-play-button", default="950,630", help="x,y of the map's play button")
     parser.add_argument("--verbose", action="store_true")
     options = parser.parse_args()
+    # The game runs in its own folder: paths given relative to here must not change meaning there.
+    options.game = os.path.abspath(options.game)
+    options.playerstore = os.path.abspath(options.playerstore)
     if not options.display:
         parser.error("no X display: give --display")
     options.start_button = tuple(int(v) for v in options.start_button.split(","))
