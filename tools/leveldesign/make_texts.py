@@ -257,8 +257,8 @@ def elements():
                    "Site settings^Effects, music, full screen, tips", "center"))
     # The names of the two switches, on the plates beside them (the plates span +112..+332 x
     # +326..+348 and +375..+397 of the dialog at 212, 38)
-    E.append(fixed("FullScreenText", "abs", 336, 363, 196, 26, BODY, "Full screen", "left", "center"))
-    E.append(fixed("TipsText", "abs", 336, 412, 196, 26, BODY, "Tips", "left", "center"))
+    E.append(fixed("FullScreenText", "abs", 336, 362, 196, 28, BODY, "Full screen", "left", "center"))
+    E.append(fixed("TipsText", "abs", 336, 411, 196, 28, BODY, "Tips", "left", "center"))
     # Credits: only the font and the lines count
     E.append(fixed("CreditText", "rel", 0, 0, 0, 0, BODY, CREDITS))
 
