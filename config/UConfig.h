@@ -139,6 +139,8 @@ public:
 	TXMLTextType &ChangeResolutionText1() const { return ChildElement<TXMLTextType>("ChangeResolutionText1"); }
 	TXMLTextType &ChangeResolutionText2() const { return ChildElement<TXMLTextType>("ChangeResolutionText2"); }
 	TXMLTextType &OptionsText() const { return ChildElement<TXMLTextType>("OptionsText"); }
+	TXMLTextType &FullScreenText() const { return ChildElement<TXMLTextType>("FullScreenText"); }
+	TXMLTextType &TipsText() const { return ChildElement<TXMLTextType>("TipsText"); }
 	TXMLTextType &PlayBtnDescr() const { return ChildElement<TXMLTextType>("PlayBtnDescr"); }
 	TXMLTextType &FreePlayDisableBtnDescr() const { return ChildElement<TXMLTextType>("FreePlayDisableBtnDescr"); }
 	TXMLTextType &FreePlayEnableBtnDescr() const { return ChildElement<TXMLTextType>("FreePlayEnableBtnDescr"); }

@@ -172,6 +172,8 @@ void TGOptions::AfterRender()
 	TGDialog::AfterRender();
 	TTextBounds bounds;
 	DrawTextElement(TextCache, Config->OptionsText(), bounds, 0, 0);
+	DrawTextElement(FullScreenCache, Config->FullScreenText(), bounds, 0, 0);
+	DrawTextElement(TipsCache, Config->TipsText(), bounds, 0, 0);
 }
 
 } // namespace vantero

@@ -37,7 +37,7 @@ public:
 	void MusicTrack();
 	// The back button: OnCancel without restoring anything.
 	void Back() override;
-	// Draws OptionsText.
+	// Draws OptionsText and the names of the two switches.
 	void AfterRender() override;
 
 	// The volume a knob stands for: round(MaxVolume x (x - MinX) / (MaxX - MinX)).
@@ -66,8 +66,10 @@ private:
 	TGTrackedButton *MusicKnob = nullptr;
 	TGToggleButton *FullScreenSwitch = nullptr;
 	TGToggleButton *TipsSwitch = nullptr;
-	// Layout of OptionsText.
+	// Layouts of OptionsText, FullScreenText and TipsText.
 	TFontCache TextCache;
+	TFontCache FullScreenCache;
+	TFontCache TipsCache;
 };
 
 } // namespace vantero

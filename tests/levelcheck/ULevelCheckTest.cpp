@@ -120,7 +120,7 @@ TEST(LevelCheck, ShippedManifestLoadsAndNamesTheGamesKeys)
 	EXPECT_TRUE(hasKey("SubLevel", "TimeLimit"));
 	EXPECT_FALSE(hasKey("", "CheatCode"));
 	EXPECT_EQ(manifest.SoundNames.size(), 24u);
-	EXPECT_EQ(manifest.TextIds.size(), 27u + 10 + 6 + 6 * 7 + 6);
+	EXPECT_EQ(manifest.TextIds.size(), 29u + 10 + 6 + 6 * 7 + 6);
 }
 
 TEST(LevelCheck, MalformedManifestLineIsReportedWithItsLine)

@@ -38,7 +38,8 @@ const fs::path FontFolder = GameFolder / "cfg" / "no-tfx" / "fonts";
 const char *const FixedTexts[] = {"WelcomeMenuText", "WelcometText", "LimitCharactersText", "NameTakenText", "EnterYourNameText",
 	"ControllerEnterYourNameText", "AdventureText", "NewPlayerText", "PlayAsText", "AreYouSureText",
 	"GameWillSaveText", "ExitText", "Resolution0", "Resolution1", "Resolution2", "ResolutionTitle",
-	"ChangeResolutionText", "ChangeResolutionText1", "ChangeResolutionText2", "OptionsText", "PlayBtnDescr",
+	"ChangeResolutionText", "ChangeResolutionText1", "ChangeResolutionText2", "OptionsText", "FullScreenText",
+	"TipsText", "PlayBtnDescr",
 	"FreePlayDisableBtnDescr", "FreePlayEnableBtnDescr", "PlayerBtnDescr", "OptionsBtnDescr", "HelpBtnDescr",
 	"ScoresBtnDescr", "ExitBtnDescr"};
 const char *const RepeatedTexts[] = {"Tip", "Help", "MapScreenTitle", "LevelNameText", "LegendText", "CongratsText",

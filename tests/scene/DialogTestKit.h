@@ -143,6 +143,8 @@ protected:
 			<Resolution1 X="10" Y="90" Width="280">R1</Resolution1>
 			<Resolution2 X="10" Y="90" Width="280">R2</Resolution2>
 			<OptionsText X="200" Y="100" Width="380">OPTIONS</OptionsText>
+			<FullScreenText X="300" Y="360" Width="190">FULL</FullScreenText>
+			<TipsText X="300" Y="410" Width="190">TIPS</TipsText>
 			</Vantero>)";
 		ASSERT_TRUE(Document.load_string(xml));
 		Root = GetVantero(Document);

@@ -195,9 +195,19 @@ TEST_F(Options, TheLayoutDialogIsMadeOncePerScreen)
 	EXPECT_EQ(host->Screen.FindChildOrNone("ResolutionInfoDlg"), first);
 	EXPECT_EQ(host->Screen.ChildCount(), children + 1);
 	EXPECT_TRUE(first->Visible);
-	// It explains the setting with ChangeResolutionText, over the options.
+	// It explains the setting with ChangeResolutionText, over the options and the names of their switches.
 	const std::u16string drawn = RenderTreeFrame(host->Screen, 0.01);
-	EXPECT_EQ(drawn, u"OPTIONSTITLEINFOR1");
+	EXPECT_EQ(drawn, u"OPTIONSFULLTIPSTITLEINFOR1");
+}
+
+TEST_F(Options, BothSwitchesAreNamedWhicheverWayTheyStand)
+{
+	std::unique_ptr<THost> host = MakeHost();
+	for (const char *flipped : {"", "bt_fullscreen", "bt_tips"}) {
+		if (*flipped)
+			ClickButton(host->Screen, host->Dialog->FindChild(flipped));
+		EXPECT_EQ(RenderTreeFrame(host->Screen, 0.01), u"OPTIONSFULLTIPS") << flipped;
+	}
 }
 
 TEST_F(Options, CreditsKnowWhetherTheyWereOpenedFromTheGame)

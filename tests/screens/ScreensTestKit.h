@@ -58,7 +58,7 @@ protected:
 		for (int i = 1; i <= 18; ++i)
 			xml << " MenuWorker" << i << "X=\"" << 10 * i << "\" MenuWorker" << i << "Y=\"300\"";
 		xml << ">\n";
-		for (const char *text : {"ExitText", "OptionsText", "WelcomeMenuText", "PlayBtnDescr",
+		for (const char *text : {"ExitText", "OptionsText", "FullScreenText", "TipsText", "WelcomeMenuText", "PlayBtnDescr",
 				 "FreePlayDisableBtnDescr", "FreePlayEnableBtnDescr", "PlayerBtnDescr", "OptionsBtnDescr",
 				 "HelpBtnDescr", "ScoresBtnDescr", "ExitBtnDescr", "WelcometText", "EnterYourNameText",
 				 "LimitCharactersText", "NameTakenText", "ControllerEnterYourNameText", "PlayAsText", "AdventureText",

@@ -74,7 +74,8 @@ std::string FontOf(const vantero::TXMLTextType& e) {
 const char* const FixedTexts[] = {"WelcomeMenuText", "WelcometText", "LimitCharactersText", "NameTakenText", "EnterYourNameText",
     "ControllerEnterYourNameText", "AdventureText", "NewPlayerText", "PlayAsText", "AreYouSureText", "GameWillSaveText",
     "ExitText", "Resolution0", "Resolution1", "Resolution2", "ResolutionTitle", "ChangeResolutionText",
-    "ChangeResolutionText1", "ChangeResolutionText2", "OptionsText", "PlayBtnDescr", "FreePlayDisableBtnDescr",
+    "ChangeResolutionText1", "ChangeResolutionText2", "OptionsText", "FullScreenText", "TipsText", "PlayBtnDescr",
+    "FreePlayDisableBtnDescr",
     "FreePlayEnableBtnDescr", "PlayerBtnDescr", "OptionsBtnDescr", "HelpBtnDescr", "ScoresBtnDescr", "ExitBtnDescr"};
 const char* const RepeatedTexts[] = {"Tip", "Help", "MapScreenTitle", "LevelNameText", "LegendText", "CongratsText",
     "YellowPinsText", "YellowPinsTextSmall", "WhitePinsText"};

@@ -255,6 +255,10 @@ def elements():
     # Options dialog (376 x 524, centred at 212, 38): absolute place, above the rule at +112
     E.append(fixed("OptionsText", "abs", 255, 68, 290, 70, BODY,
                    "Site settings^Effects, music, full screen, tips", "center"))
+    # The names of the two switches, on the plates beside them (the plates span +112..+332 x
+    # +326..+348 and +375..+397 of the dialog at 212, 38)
+    E.append(fixed("FullScreenText", "abs", 336, 362, 196, 28, BODY, "Full screen", "left", "center"))
+    E.append(fixed("TipsText", "abs", 336, 411, 196, 28, BODY, "Tips", "left", "center"))
     # Credits: only the font and the lines count
     E.append(fixed("CreditText", "rel", 0, 0, 0, 0, BODY, CREDITS))
 

@@ -275,7 +275,8 @@ Canvas OptionsFrame(ArtContext& ctx) {
     NoteIcon(c, 40, musicY + knobH / 2);
     Divider(c, 40, w - 40, 305);
     for (double y : {fullY, tipsY}) {
-        // A round socket under each switch and a carved plate to its right.
+        // A round socket under each switch and a carved plate to its right, where the dialog writes
+        // the switch's name.
         cairo_t* cr = c.Cr();
         cairo_arc(cr, 67 + sw / 2, y + sw / 2, sw / 2 + 3, 0, 2 * Pi);
         FillRadial(cr, 67 + sw / 2 - 2, y + sw / 2 - 2, 0, sw / 2 + 4, {{0.0, Hex(0x3A2410, 0.5)}, {0.8, Hex(0x3A2410, 0.3)}, {1.0, Hex(0x3A2410, 0.0)}});
@@ -287,33 +288,6 @@ Canvas OptionsFrame(ArtContext& ctx) {
     }
     ScreenIcon(c, 40, fullY + sw / 2);
     TipIcon(c, 40, tipsY + sw / 2);
-    // On the plates: the picture of the choice (a wide frame for full screen, a scroll of hints).
-    {
-        cairo_t* cr = c.Cr();
-        const double y = fullY + sw / 2;
-        const double dx = (w - 340) / 2.0;   // the pictures keep to the middle of the longer plates
-        RoundRectPath(cr, dx + 150, y - 7, 28, 14, 2);
-        SetSource(cr, Hex(0x7A5228, 0.45));
-        cairo_set_line_width(cr, 1.4);
-        cairo_stroke(cr);
-        RoundRectPath(cr, dx + 200, y - 9, 72, 18, 2);
-        SetSource(cr, Hex(0x7A5228, 0.6));
-        cairo_stroke(cr);
-        cairo_move_to(cr, dx + 183, y);
-        cairo_line_to(cr, dx + 195, y);
-        cairo_move_to(cr, dx + 191, y - 4);
-        cairo_line_to(cr, dx + 195, y);
-        cairo_line_to(cr, dx + 191, y + 4);
-        cairo_stroke(cr);
-        const double ty = tipsY + sw / 2;
-        for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, dx + 150, ty - 5 + 5 * i);
-            cairo_line_to(cr, dx + 270 - 22 * i, ty - 5 + 5 * i);
-        }
-        SetSource(cr, Hex(0x7A5228, 0.4));
-        cairo_set_line_width(cr, 1.6);
-        cairo_stroke(cr);
-    }
     Grain(c, ctx.SubSeed("grain"), 0.025);
     return c;
 }
