@@ -415,13 +415,6 @@ bool TGameScreen::IsWindingDown() const
 	return EndState == esWon || EndState == esLost || EndState == esGameOver;
 }
 
-void TGameScreen::AskToGoOn()
-{
-	// Only the intro reads the wish; the next attempt's start forgets one made while the parchment
-	// came down, so the player always sees the next sublevel's parchment.
-	Clicked = true;
-}
-
 // --- The pause ---
 
 void TGameScreen::TogglePause(bool Immediate)
@@ -452,7 +445,7 @@ void TGameScreen::ControllerPause()
 {
 	if (RollMenu->MenuState != MS_Unrolling && RollMenu->MenuState != MS_RollingUp && Parch->IsFinished()) {
 		Manager.PauseGame(false);
-		AskToGoOn();
+		Clicked = true;
 	}
 }
 
@@ -522,7 +515,7 @@ void TGameScreen::OnKeyMessage(TGMessage &Message)
 	case KeyEscape:
 	case KeySpace:
 		Manager.PauseGame(false);
-		AskToGoOn();
+		Clicked = true;
 		break;
 	case KeyEnter:
 		if (Shutter == shClosed)

@@ -275,8 +275,6 @@ private:
 	TPlayer &Player();
 	// The attempt is won or lost and the flow waits for the parchment and the figures.
 	bool IsWindingDown() const;
-	// The player asks to go on (a click on the parchment, Enter, Escape, Pause, Space).
-	void AskToGoOn();
 	// The won or lost attempt becomes the player's record and is stored at once (campaign only).
 	void KeepDecidedAttempt(std::string_view Result);
 	// What the ended attempt leads to, written into the player's record.

@@ -28,7 +28,6 @@
 
 namespace vantero {
 
-
 namespace {
 
 std::u16string Ascii16(const std::string &Text)
@@ -71,10 +70,10 @@ void TGameScreen::DrawPanels()
 	// Seven digits stand in the plaque: past the slot's end the score takes the smaller numerals,
 	// centred on the big ones' line, and never reaches over the plaque's edge.
 	const std::u16string score = Ascii16(std::to_string(static_cast<long long>(std::llround(Counter.DisplayedScore))));
-	const bool fits = Layout.ScoresRight <= 0 ||
-		Layout.ScoresTextX + ScoreFont->TrackedTextWidth(score, ScoreTracking) <= Layout.ScoresRight;
+	const int bigWidth = ScoreFont->TrackedTextWidth(score, ScoreTracking);
+	const bool fits = Layout.ScoresRight <= 0 || Layout.ScoresTextX + bigWidth <= Layout.ScoresRight;
 	const TFont &font = fits ? *ScoreFont : *LongScoreFont;
-	const int width = font.TrackedTextWidth(score, ScoreTracking);
+	const int width = fits ? bigWidth : font.TrackedTextWidth(score, ScoreTracking);
 	const double x = Layout.ScoresRight > 0 ? std::min<double>(Layout.ScoresTextX, Layout.ScoresRight - width) : Layout.ScoresTextX;
 	const double y = Layout.ScoresTextY + (ScoreFont->LineHeight() - font.LineHeight()) / 2;
 	font.DrawTrackedText(score, x, y, ScoreTracking);
