@@ -58,12 +58,14 @@ void GameData::Load(const std::string& dataDir) {
     Root.ReadFile(dataDir + "/cfg/tuning.xml");
     LayoutValues[Layout::R800x600].ReadFile(dataDir + "/cfg/layout/r800x600.xml");
     LayoutValues[Layout::R1280x720].ReadFile(dataDir + "/cfg/layout/r1280x720.xml");
+    Catalogues.Load(dataDir + "/po");
 }
 
 // ---- ArtContext ----
 ArtContext::ArtContext(Layout layout, const GameData& data, std::string outputPath, std::string graphicsDir,
                        std::string cfgDir)
-    : layout_(layout), data_(data), outputPath_(std::move(outputPath)), seed_(HashString(outputPath_.c_str())),
+    : layout_(layout), data_(data), outputPath_(std::move(outputPath)), languageId_(LanguageOfPath(outputPath_)),
+      seed_(HashString(EnglishPath(outputPath_).c_str())),
       random_(seed_), graphicsDir_(std::move(graphicsDir)), cfgDir_(std::move(cfgDir)) {}
 
 const KeyValues& ArtContext::Values() const { return ValuesFor(layout_ == Layout::None ? Layout::R800x600 : layout_); }
@@ -113,23 +115,45 @@ bool RegisterModule(const char* name, ModuleFunction fn) {
 }
 const std::vector<ModuleEntry>& Modules() { return ModuleList(); }
 
+namespace {
+// The path once per language when it names "<L>", else as it is.
+std::vector<std::string> LanguagePaths(const std::string& path) {
+    const size_t at = path.find("<L>");
+    if (at == std::string::npos) return {path};
+    std::vector<std::string> out;
+    for (const WordsLanguage& language : WordsLanguages()) {
+        std::string p = path;
+        p.replace(at, 3, "L" + std::to_string(language.Id));
+        out.push_back(p);
+    }
+    return out;
+}
+}  // namespace
+
 std::vector<ExpandedJob> ExpandJobs(const std::vector<ArtJob>& jobs) {
     std::vector<ExpandedJob> out;
-    for (const ArtJob& j : jobs) {
-        const size_t at = j.Path.find("<R>");
-        if (at != std::string::npos) {
-            for (Layout l : AllLayouts) {
-                std::string p = j.Path;
-                p.replace(at, 3, LayoutTag(l));
-                out.push_back({&j, l, p});
+    for (const ArtJob& j : jobs)
+        for (const std::string& path : LanguagePaths(j.Path)) {
+            const size_t at = path.find("<R>");
+            if (at != std::string::npos) {
+                for (Layout l : AllLayouts) {
+                    std::string p = path;
+                    p.replace(at, 3, LayoutTag(l));
+                    out.push_back({&j, l, p});
+                }
+            } else {
+                Layout l = Layout::None;
+                for (Layout cand : AllLayouts)
+                    if (path.find(std::string("/") + LayoutTag(cand) + "/") != std::string::npos) l = cand;
+                out.push_back({&j, l, path});
             }
-        } else {
-            Layout l = Layout::None;
-            for (Layout cand : AllLayouts)
-                if (j.Path.find(std::string("/") + LayoutTag(cand) + "/") != std::string::npos) l = cand;
-            out.push_back({&j, l, j.Path});
         }
-    }
+    return out;
+}
+
+std::vector<std::string> LanguageFolders() {
+    std::vector<std::string> out;
+    for (const WordsLanguage& language : WordsLanguages()) out.push_back("L" + std::to_string(language.Id));
     return out;
 }
 
@@ -141,30 +165,31 @@ std::vector<std::string> SkeletonFolders() {
         f.push_back(std::string("base/") + g1);
     for (const char* g2 : {"ui/congrats", "ui/rollmenu", "ui/confirm", "ui/mapscreen", "ui/options", "ui/mainmenu", "ui/playas",
                            "ui/credits", "ui/help", "ui/tips", "ui/highscores", "loading", "stuff"})
-        f.push_back(std::string("L1033/") + g2);
+        for (const std::string& l : LanguageFolders()) f.push_back(l + "/" + g2);
     for (Layout l : AllLayouts) {
         const std::string r = LayoutTag(l);
         for (const char* g3 : {"ui/mapscreen", "ui/mainmenu", "ui/credits", "ui/help", "ui/help/ElementsForHelp", "ui/highscores",
                                "ui/ControllerEnterName", "elements", "stuff"})
             f.push_back("base/" + r + "/" + g3);
-        for (const char* g4 : {"ui/mainmenu", "ui/help", "ui/highscores"}) f.push_back("L1033/" + r + "/" + g4);
+        for (const char* g4 : {"ui/mainmenu", "ui/help", "ui/highscores"})
+            for (const std::string& l : LanguageFolders()) f.push_back(l + "/" + r + "/" + g4);
     }
     for (int n = 1; n <= 7; ++n) {
         const std::string nn = std::string("0") + static_cast<char>('0' + n);
         f.push_back("base/levels/" + nn);
-        f.push_back("L1033/levels/" + nn);
+        for (const std::string& lf : LanguageFolders()) f.push_back(lf + "/levels/" + nn);
         for (Layout l : AllLayouts) {
             f.push_back("base/" + std::string(LayoutTag(l)) + "/levels/" + nn);
-            f.push_back("L1033/" + std::string(LayoutTag(l)) + "/levels/" + nn);
+            for (const std::string& lf : LanguageFolders()) f.push_back(lf + "/" + std::string(LayoutTag(l)) + "/levels/" + nn);
         }
     }
     f.push_back("no-gfx/base/arrows");
     f.push_back("no-gfx/base/backtextures");
     f.push_back("no-gfx/base/loading");
-    f.push_back("no-gfx/L1033/loading");
+    for (const std::string& lf : LanguageFolders()) f.push_back("no-gfx/" + lf + "/loading");
     for (Layout l : AllLayouts) {
         f.push_back("no-gfx/base/" + std::string(LayoutTag(l)) + "/loading");
-        f.push_back("no-gfx/L1033/" + std::string(LayoutTag(l)) + "/loading");
+        for (const std::string& lf : LanguageFolders()) f.push_back("no-gfx/" + lf + "/" + std::string(LayoutTag(l)) + "/loading");
     }
     return f;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ArtPaint.h"
+#include "ArtWords.h"
 #include "ArtWriters.h"
 
 #include <functional>
@@ -41,6 +42,7 @@ struct GameData {
     std::string DataDir;                          // the source data/ folder
     KeyValues Root;                               // tuning.xml and other root attribute fragments
     std::map<Layout, KeyValues> LayoutValues;     // data/cfg/layout/r<W>x<H>.xml per layout
+    WordCatalogues Catalogues;                    // data/po/<code>.po: the words of the pictures per language
     void Load(const std::string& dataDir);
 };
 
@@ -57,7 +59,12 @@ public:
     const KeyValues& Values() const;
     const KeyValues& ValuesFor(Layout layout) const;
     const GameData& Data() const { return data_; }
-    ArtRandom& Random() { return random_; }       // seeded from the output path: same source, same bytes
+    // The language of the picture's "L<id>" folder (1033 for shared pictures), and a phrase in it.
+    int LanguageId() const { return languageId_; }
+    std::string Words(const Phrase& phrase) const { return data_.Catalogues.Words(languageId_, phrase); }
+    // Seeded from the output path (its language folder read as English's, so that every language
+    // gets the same wood grain and wobble): same source, same bytes.
+    ArtRandom& Random() { return random_; }
     uint32_t Seed() const { return seed_; }
     uint32_t SubSeed(const char* salt) const { return HashString(salt, seed_); }  // for noise fields
     const std::string& OutputPath() const { return outputPath_; }   // relative to graphics/
@@ -71,6 +78,7 @@ private:
     Layout layout_;
     const GameData& data_;
     std::string outputPath_;
+    int languageId_;
     uint32_t seed_;
     ArtRandom random_;
     // Output roots.
@@ -82,7 +90,8 @@ using DrawFunction = std::function<Sequence(ArtContext&)>;
 
 struct ArtJob {
     std::string Module;
-    std::string Path;          // relative to graphics/; "<R>" is replaced by each layout's tag
+    std::string Path;          // relative to graphics/; "<R>" is replaced by each layout's tag, "<L>" by each
+                               // language's folder ("L1033" ...)
     DrawFunction Draw;
     WriteOptions Options;
     double Cost = 1.0;         // rough relative run time; costly jobs start first
@@ -92,7 +101,7 @@ struct ArtJob {
 class ModuleRegistrar {
 public:
     explicit ModuleRegistrar(std::string module, std::vector<ArtJob>& jobs) : module_(std::move(module)), jobs_(jobs) {}
-    // Adds a picture job. Paths containing "<R>" run once per layout.
+    // Adds a picture job. Paths containing "<R>" run once per layout, those containing "<L>" once per language.
     void Add(const std::string& path, DrawFunction draw, WriteOptions options = {}, double cost = 1.0);
     // Adds one job per layout with an explicit per-layout path (when names differ per layout).
     void AddForLayout(Layout layout, const std::string& path, DrawFunction draw, WriteOptions options = {},
@@ -112,7 +121,7 @@ struct ModuleEntry {
 };
 const std::vector<ModuleEntry>& Modules();                  // sorted by name
 
-// One expanded job: path with the layout filled in.
+// One expanded job: path with the layout and the language folder filled in.
 struct ExpandedJob {
     const ArtJob* Job;
     Layout JobLayout;
@@ -120,6 +129,8 @@ struct ExpandedJob {
 };
 std::vector<ExpandedJob> ExpandJobs(const std::vector<ArtJob>& jobs);
 
+// The language folders of the game ("L1033", "L1036" ...), English first.
+std::vector<std::string> LanguageFolders();
 // Every folder that must exist under graphics/ (even when empty).
 std::vector<std::string> SkeletonFolders();
 

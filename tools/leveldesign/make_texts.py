@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the English texts of Vantero Vista for both layouts:
-data/cfg/texts/r800x600_l1033.xml and data/cfg/texts/r1280x720_l1033.xml.
+"""Writes the texts of Vantero Vista for both layouts and every language:
+data/cfg/texts/r800x600_l<ID>.xml, data/cfg/texts/r1280x720_l<ID>.xml and the root keys
+data/cfg/lang/l<ID>.xml, for the languages of tools/i18n/catalogue.py.
+
+The English words live in this script; the other languages come from the translators'
+catalogues data/po/<code>.po (msgctxt: the text id, msgid: the English words).
 
 A text element carries its words and its place together, so every layout gets
 its own file.  The words live once in this script; the places are given for
@@ -12,11 +16,18 @@ its own file.  The words live once in this script; the places are given for
   "own"  the two layouts have their own places (given explicitly)
 
 Texts: "^" breaks a line, "@" is a non-breaking blank; "&" and "<" are escaped here.
-Usage: make_texts.py [repository root]
+Usage: make_texts.py [--check] [repository root]
+  --check  write nothing; fail when a written file would differ or a translation is missing
 """
 import os
 import sys
-from xml.sax.saxutils import escape
+from xml.sax.saxutils import escape, quoteattr
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "i18n"))
+import catalogue  # noqa: E402
+
+# The words of the language being written (English until main() picks another).
+tr = lambda context, english: english  # noqa: E731
 
 CX, CY = 240, 60
 
@@ -115,38 +126,40 @@ CONGRATS = [
     (6, 150, 0, 500, 40, "center", None, "Thank you for playing Vantero Vista!"),
 ]
 
+# One screen line per source line; a lone blank makes an empty line. Lines marked with "_" are
+# translated (the mark is not shown); names and licences stay as they are.
 CREDITS = """VANTERO VISTA
  
-Game design
+_Game design
 Lia Marrow
 Teodor Quill
  
-Programming
+_Programming
 Anselm Berg
 Ida Voss
 Rune Halvorsen
  
-Graphics and animation
+_Graphics and animation
 Mira Castell
 Oskar Lind
  
-Music and sound
+_Music and sound
 Pavel Orsini
  
-Level design
+_Level design
 Nadia Fenwick
  
-Testing
-The night shift of the Korvane studio
+_Testing
+_The night shift of the Korvane studio
  
-Pictures, fonts and sounds
-made by our own tools
-artgen and audiogen with
+_Pictures, fonts and sounds
+_made by our own tools
+_artgen and audiogen with
 Cairo and Pango (LGPL)
 FluidSynth (LGPL 2.1 or later)
 libvorbis (BSD licence)
  
-Fonts
+_Fonts
 DejaVu Sans
 (Bitstream Vera licence;
 DejaVu changes in the public domain)
@@ -155,11 +168,11 @@ Linux Libertine O and Display O
 exception, and SIL Open Font
 Licence 1.1)
  
-Sound font
+_Sound font
 Fluid R3 GM by Frank Wen
 (MIT licence)
  
-Built with
+_Built with
 SDL2 and SDL2_mixer (zlib licence)
 pugixml (MIT licence)
 ICU (Unicode licence)
@@ -169,21 +182,49 @@ libjpeg-turbo (IJG and BSD licences)
 giflib (MIT licence)
 GoogleTest (BSD licence)
  
-Thanks to every builder
-who ever carried a stone
+_Thanks to every builder
+_who ever carried a stone
  
 Korvane Games"""
 
 
-def fixed(name, place, x, y, w, h, font, text, halign=None, valign=None, own=None):
-    return dict(tag=name, id=None, place=place, x=x, y=y, w=w, h=h, font=font, text=text,
-                halign=halign, valign=valign, own=own)
+ROOT_KEYS = [
+    # Error boxes show these texts unchanged ("^" and "@" mean nothing there).
+    ("MsgApplicationIsOnlyVistaCompatible",
+     "Vantero Vista needs Windows Vista or a later Windows to run. The building site stays closed "
+     "on this computer, sorry!"),
+    ("MsgParentalControlFailed",
+     "The parental controls of this computer do not allow Vantero Vista to start. Please ask the "
+     "person who looks after this computer."),
+    # The name of an empty place in the player list (font01)
+    ("NonePLayerName", "Vacant"),
+]
+
+
+def context_of(tag, ident):
+    """The catalogue context of a text: its id, with the number of a repeated one; the three pin
+    labels of a monument share one."""
+    if tag in ("YellowPinsText", "WhitePinsText", "YellowPinsTextSmall"):
+        tag = "PinsText"
+    return tag if ident is None else "%s:%d" % (tag, ident)
+
+
+def credits_text():
+    lines = []
+    for line in CREDITS.split("\n"):
+        lines.append(tr("CreditText", line[1:]) if line.startswith("_") else line)
+    return "\n".join(lines)
+
+
+def fixed(name, place, x, y, w, h, font, text, halign=None, valign=None, own=None, ident=None):
+    context = context_of(name, ident)
+    words = credits_text() if name == "CreditText" else tr(context, text)
+    return dict(tag=name, id=ident, place=place, x=x, y=y, w=w, h=h, font=font, text=words,
+                english=text, context=context, halign=halign, valign=valign, own=own)
 
 
 def repeated(tag, ident, place, x, y, w, h, font, text, halign=None, valign=None):
-    d = fixed(tag, place, x, y, w, h, font, text, halign, valign)
-    d["id"] = ident
-    return d
+    return fixed(tag, place, x, y, w, h, font, text, halign, valign, ident=ident)
 
 
 def elements():
@@ -329,9 +370,21 @@ SECTIONS = {
 }
 
 
-def write(path, big, title):
-    out = ["<!-- Vantero Vista: English texts (language 1033), layout %s." % title,
-           "     Generated by tools/leveldesign/make_texts.py; edit the words there. -->"]
+def file_bytes(text):
+    """English stays plain ASCII; the other languages are UTF-8 with a byte-order mark, which the
+    configuration reader takes for what it is."""
+    try:
+        return text.encode("ascii")
+    except UnicodeEncodeError:
+        return b"\xef\xbb\xbf" + text.encode("utf-8")
+
+
+def texts_file(big, title, language):
+    ident, code, name = language
+    out = ["<!-- Vantero Vista: %s texts (language %d), layout %s." % (
+               "English" if code == "en" else name, ident, title),
+           "     Generated by tools/leveldesign/make_texts.py; edit the words %s. -->" % (
+               "there" if code == "en" else "in data/po/%s.po" % code)]
     done = set()
     for e in elements():
         tag = e["tag"]
@@ -346,16 +399,64 @@ def write(path, big, title):
             out.append("<CreditText %s>%s</CreditText>" % (attributes(e, big), body))
         else:
             out.append("<%s %s>%s</%s>" % (tag, attributes(e, big), body, tag))
-    with open(path, "w", encoding="ascii", newline="\n") as f:
-        f.write("\n".join(out) + "\n")
+    return file_bytes("\n".join(out) + "\n")
+
+
+def root_keys_file(language):
+    ident, code, name = language
+    out = ["[% NOTE Vantero Vista: {0} root keys (language {1}).".format(
+               "English" if code == "en" else name, ident),
+           "   Generated by tools/leveldesign/make_texts.py; edit the words {0}.".format(
+               "there" if code == "en" else "in data/po/%s.po" % code),
+           "   Attribute fragment of the root element: Config.xml pastes it into <Vantero ...>.",
+           '   Error boxes show these texts unchanged ("^" and "@" mean nothing there). %]']
+    for key, english in ROOT_KEYS:
+        words = tr(key, english)
+        if "[%" in words:
+            raise SystemExit("directive opener in a text: " + key)
+        out.append("%s=%s" % (key, quoteattr(words, {'"': "&quot;"}) if '"' in words else '"%s"' % escape(words)))
+    return file_bytes("\n".join(out) + "\n")
+
+
+def outputs(root, language):
+    """(path, bytes) of every file written for one language."""
+    ident = language[0]
+    texts = os.path.join(root, "data", "cfg", "texts")
+    return [
+        (os.path.join(texts, "r800x600_l%d.xml" % ident), texts_file(False, "800 x 600", language)),
+        (os.path.join(texts, "r1280x720_l%d.xml" % ident), texts_file(True, "1280 x 720", language)),
+        (os.path.join(root, "data", "cfg", "lang", "l%d.xml" % ident), root_keys_file(language)),
+    ]
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
-    d = os.path.join(root, "data", "cfg", "texts")
-    os.makedirs(d, exist_ok=True)
-    write(os.path.join(d, "r800x600_l1033.xml"), False, "800 x 600")
-    write(os.path.join(d, "r1280x720_l1033.xml"), True, "1280 x 720")
+    global tr
+    args = sys.argv[1:]
+    check = "--check" in args
+    args = [a for a in args if a != "--check"]
+    root = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "..")
+    failures = []
+    for language in catalogue.LANGUAGES:
+        code = language[1]
+        if code != "en" and not os.path.exists(os.path.join(catalogue.po_folder(root), code + ".po")):
+            continue
+        translator = catalogue.Translator(root, code)
+        tr = translator
+        for path, data in outputs(root, language):
+            if check:
+                old = open(path, "rb").read() if os.path.exists(path) else None
+                if old != data:
+                    failures.append("%s is not what the words make: run tools/leveldesign/make_texts.py" % path)
+            else:
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "wb") as f:
+                    f.write(data)
+        for context, english in sorted(set(translator.missing)):
+            failures.append("%s.po has no translation for %s: %r" % (code, context, english))
+    for line in failures:
+        print(line, file=sys.stderr)
+    if failures:
+        sys.exit(1)
 
 
 if __name__ == "__main__":

@@ -484,12 +484,12 @@ ARTGEN_MODULE(dialogs) {
             GoldStroke(cr, 2.2, cy - r, cy + r, s == ButtonState::Hover);
         }, 10.5);
     });
-    reg.Add("L1033/ui/tips/btntipsoff.4.png", [](ArtContext& ctx) { return TextButton(120, 28, ctx.SubSeed("b"), "Tips off"); });
+    reg.Add("<L>/ui/tips/btntipsoff.4.png", [](ArtContext& ctx) { return TextButton(120, 28, ctx.SubSeed("b"), ctx.Words(Tr("ui/tips/btntipsoff", "Tips off"))); });
 
     // Yes/no and layout dialogs.
     reg.Add("base/ui/confirm/confirm.png", [](ArtContext& ctx) { return Sequence(DialogTablet(ConfirmWidth, ConfirmHeight, ctx.SubSeed("tablet"), 17)); });
-    reg.Add("L1033/ui/confirm/btyes.4.png", [](ArtContext& ctx) { return TextButton(100, 36, ctx.SubSeed("b"), "Yes"); });
-    reg.Add("L1033/ui/confirm/btno.4.png", [](ArtContext& ctx) { return TextButton(100, 36, ctx.SubSeed("b"), "No"); });
+    reg.Add("<L>/ui/confirm/btyes.4.png", [](ArtContext& ctx) { return TextButton(100, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/confirm/btyes", "Yes"))); });
+    reg.Add("<L>/ui/confirm/btno.4.png", [](ArtContext& ctx) { return TextButton(100, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/confirm/btno", "No"))); });
 
     // Options.
     reg.Add("base/ui/options/options.png", [](ArtContext& ctx) { return Sequence(OptionsFrame(ctx)); }, {}, 2.0);
@@ -503,24 +503,26 @@ ARTGEN_MODULE(dialogs) {
     reg.Add("base/ui/options/redhot.png", [](ArtContext&) { return Sequence(Switch(false, true)); });
     reg.Add("base/ui/options/arr_left.4.png", [](ArtContext& ctx) { return ButtonStrip(28, 28, ctx.SubSeed("b"), ArrowIcon(-1), 12); });
     reg.Add("base/ui/options/arr_right.4.png", [](ArtContext& ctx) { return ButtonStrip(28, 28, ctx.SubSeed("b"), ArrowIcon(1), 12); });
-    reg.Add("L1033/ui/options/btok.4.png", [](ArtContext& ctx) { return TextButton(110, 36, ctx.SubSeed("b"), "OK"); });
-    reg.Add("L1033/ui/options/btcancel.4.png", [](ArtContext& ctx) { return TextButton(110, 36, ctx.SubSeed("b"), "Cancel"); });
-    reg.Add("L1033/ui/options/btcredits.4.png", [](ArtContext& ctx) { return TextButton(110, 36, ctx.SubSeed("b"), "Credits"); });
-    reg.Add("L1033/ui/options/BtResolutions.4.png", [](ArtContext& ctx) { return TextButton(110, 36, ctx.SubSeed("b"), "Layout"); });
+    reg.Add("<L>/ui/options/btok.4.png", [](ArtContext& ctx) { return TextButton(110, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/options/btok", "OK"))); });
+    reg.Add("<L>/ui/options/btcancel.4.png", [](ArtContext& ctx) { return TextButton(110, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/options/btcancel", "Cancel"))); });
+    reg.Add("<L>/ui/options/btcredits.4.png", [](ArtContext& ctx) { return TextButton(110, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/options/btcredits", "Credits"))); });
+    reg.Add("<L>/ui/options/BtResolutions.4.png", [](ArtContext& ctx) { return TextButton(110, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/options/BtResolutions", "Layout"))); });
 
     // Roll menu: the scroll's buttons sit at the RollMenu0N positions, relative to RollMenuAni.
-    reg.Add("L1033/ui/rollmenu/menuani.5.png", [](ArtContext& ctx) {
+    reg.Add("<L>/ui/rollmenu/menuani.5.png", [](ArtContext& ctx) {
         const KeyValues& v = ctx.Values();
         const int top = v.Int("RollMenu01Y") - v.Int("RollMenuAniY");
         const int bottom = v.Int("RollMenu04Y") - v.Int("RollMenuAniY") + 34;
         const int w = 2 * (v.Int("RollMenu01X") - v.Int("RollMenuAniX")) + 120;
         return MenuScroll(ctx, w, top, bottom);
     }, {}, 2.0);
-    const char* labels[] = {"Menu", "Resume", "Options", "Help", "Exit"};
+    static constexpr Phrase labels[] = {Tr("ui/rollmenu/btmenu00", "Menu"), Tr("ui/rollmenu/btmenu01", "Resume"),
+                                        Tr("ui/rollmenu/btmenu02", "Options"), Tr("ui/rollmenu/btmenu03", "Help"),
+                                        Tr("ui/rollmenu/btmenu04", "Exit")};
     for (int i = 0; i < 5; ++i) {
-        const std::string label = labels[i];
-        reg.Add("L1033/ui/rollmenu/btmenu0" + std::to_string(i) + ".4.png",
-                [label](ArtContext& ctx) { return TextButton(120, 34, ctx.SubSeed("b"), label); });
+        const Phrase label = labels[i];
+        reg.Add("<L>/ui/rollmenu/btmenu0" + std::to_string(i) + ".4.png",
+                [label](ArtContext& ctx) { return TextButton(120, 34, ctx.SubSeed("b"), ctx.Words(label)); });
     }
-    reg.Add("L1033/ui/rollmenu/menu01.png", [](ArtContext& ctx) { return Sequence(MenuBracket(ctx)); });
+    reg.Add("<L>/ui/rollmenu/menu01.png", [](ArtContext& ctx) { return Sequence(MenuBracket(ctx)); });
 }

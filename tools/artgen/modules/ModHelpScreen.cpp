@@ -97,7 +97,7 @@ Canvas Sign(const ArtContext& ctx) {
     TextStyle t = GildStyle(30);
     t.SmallCaps = true;
     t.LetterSpacing = 1.5;
-    DrawTextInBox(c, "How to Build", t, 28, 8, SignW - 56, SignH - 18);
+    DrawTextInBox(c, ctx.Words(Tr("ui/help/help_sign", "How to Build")), t, 28, 8, SignW - 56, SignH - 18);
     Rosette(c, 14, SignH / 2.0 - 1, 5);
     Rosette(c, SignW - 16, SignH / 2.0 - 1, 5);
     return c;
@@ -232,8 +232,8 @@ ARTGEN_MODULE(helpscreen) {
     reg.Add("base/ui/help/bg2.png", [](ArtContext& ctx) { return Sequence(SampleBoard(ctx, MatchW, MatchH, "bc")); }, {}, 2.0);
     reg.Add("base/ui/help/bg3.png", [](ArtContext& ctx) { return Sequence(SampleBoard(ctx, BonusW, BonusH, "c")); }, {}, 1.0);
     reg.Add("base/ui/help/shutter1.jpg", [](ArtContext& ctx) { return Sequence(Shutter(ctx)); });
-    reg.Add("L1033/ui/help/btdone.4.png", [](ArtContext& ctx) { return TextButton(DoneW, DoneH, ctx.SubSeed("b"), "Done"); });
-    reg.Add("L1033/ui/help/help_sign.png", [](ArtContext& ctx) { return Sequence(Sign(ctx)); });
+    reg.Add("<L>/ui/help/btdone.4.png", [](ArtContext& ctx) { return TextButton(DoneW, DoneH, ctx.SubSeed("b"), ctx.Words(Tr("ui/help/btdone", "Done"))); });
+    reg.Add("<L>/ui/help/help_sign.png", [](ArtContext& ctx) { return Sequence(Sign(ctx)); });
     reg.Add("base/<R>/ui/help/Help.png", [](ArtContext& ctx) { return Sequence(HelpBackdrop(ctx)); }, {}, 4.0);
 
     // The wide layout's demonstration pieces: the 800 x 600 board's own pictures (50 px).

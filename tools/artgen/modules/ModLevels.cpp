@@ -213,7 +213,14 @@ Sequence ParchPictures(const ArtContext& ctx, int level) {
     return seq;
 }
 
-Canvas ParchSign(int level) {
+// The monuments' names on the banner of the player's parchment.
+constexpr Phrase ParchTitles[7] = {
+    Tr("levels/01/parch_sign", "Great Pyramid of Giza"), Tr("levels/02/parch_sign", "Temple of Poseidon at Sounion"),
+    Tr("levels/03/parch_sign", "Pyramid of the Sun, Teotihuacan"), Tr("levels/04/parch_sign", "Hagia Sophia"),
+    Tr("levels/05/parch_sign", "Angkor Wat"), Tr("levels/06/parch_sign", "Notre-Dame de Paris"),
+    Tr("levels/07/parch_sign", "Himeji Castle")};
+
+Canvas ParchSign(const ArtContext& ctx, int level) {
     Canvas c(ParchW, ParchH);
     cairo_t* cr = c.Cr();
     // A small banner across the top of the picture.
@@ -238,7 +245,7 @@ Canvas ParchSign(int level) {
     ts.ShadowDy = 1;
     ts.ShadowBlur = 1.5;
     ts.Shadow = Hex(0x2A0A04, 0.8);
-    DrawTextInBox(c, ThemeOf(level).Title, ts, 60, y0, 280, y1 - y0);
+    DrawTextInBox(c, ctx.Words(ParchTitles[level - 1]), ts, 60, y0, 280, y1 - y0);
     return c;
 }
 
@@ -353,7 +360,7 @@ ARTGEN_MODULE(levels) {
         reg.Add("base/" + folder + "/timeline.png", [level](ArtContext&) { return Sequence(TimeLiquid(level)); });
         reg.Add("base/" + folder + "/timeline_leafs.png", [level](ArtContext&) { return Sequence(TimeLeaves(level)); });
         reg.Add("base/" + folder + "/parch.8.png", [level](ArtContext& ctx) { return ParchPictures(ctx, level); }, {}, 3.0);
-        reg.Add("L1033/" + folder + "/parch_sign.png", [level](ArtContext&) { return Sequence(ParchSign(level)); });
+        reg.Add("<L>/" + folder + "/parch_sign.png", [level](ArtContext& ctx) { return Sequence(ParchSign(ctx, level)); });
         reg.Add("base/" + folder + "/cabin.png", [level](ArtContext&) { return Sequence(Cabin(level)); });
         // The gik's stone and the seagulls' posts, only in the levels whose backdrop animations need them.
         bool gik = false, gull = false;

@@ -72,14 +72,14 @@ TextStyle LabelStyle(double size) {
     return t;
 }
 
-Canvas BarLabel(const char* text) {
+Canvas BarLabel(const std::string& text) {
     Canvas c(BarW, BarH);
     DrawTextInBox(c, text, LabelStyle(27), 0, 0, BarW, BarH);
     return c;
 }
 
 // The loading button: a gilded plate over the full bar inviting the player in.
-Canvas LoadingButton(const char* text) {
+Canvas LoadingButton(const std::string& text) {
     Canvas c(BarW, BarH);
     cairo_t* cr = c.Cr();
     RoundRectPath(cr, 2, 2, BarW - 4, BarH - 4, (BarH - 4) / 2.0);
@@ -168,12 +168,12 @@ ARTGEN_MODULE(loading) {
     using namespace vantero::art;
     reg.Add("no-gfx/base/<R>/loading/LoadingScreen.jpg", [](ArtContext& ctx) { return Sequence(LoadingScreen(ctx)); },
             WriteOptions{.JpegQuality = 90}, 8.0);
-    reg.Add("no-gfx/L1033/loading/loadingscreen_sign.png", [](ArtContext&) { return Sequence(DrawLogo(400, false)); }, {}, 2.0);
+    reg.Add("no-gfx/<L>/loading/loadingscreen_sign.png", [](ArtContext&) { return Sequence(DrawLogo(400, false)); }, {}, 2.0);
     reg.Add("no-gfx/base/loading/loadingbar.png", [](ArtContext& ctx) { return Sequence(LoadingBar(ctx)); });
-    reg.Add("no-gfx/L1033/loading/loading.png", [](ArtContext&) { return Sequence(BarLabel("Loading\xE2\x80\xA6")); });
-    reg.Add("no-gfx/L1033/loading/initialization.png",
-            [](ArtContext&) { return Sequence(BarLabel("Preparing the site\xE2\x80\xA6")); });
-    reg.Add("L1033/loading/click.png", [](ArtContext&) { return Sequence(LoadingButton("Click to start building")); });
-    reg.Add("L1033/loading/Press.png", [](ArtContext&) { return Sequence(LoadingButton("Press START to begin")); });
+    reg.Add("no-gfx/<L>/loading/loading.png", [](ArtContext& ctx) { return Sequence(BarLabel(ctx.Words(Tr("loading/loading", "Loading…")))); });
+    reg.Add("no-gfx/<L>/loading/initialization.png",
+            [](ArtContext& ctx) { return Sequence(BarLabel(ctx.Words(Tr("loading/preparing", "Preparing the site…")))); });
+    reg.Add("<L>/loading/click.png", [](ArtContext& ctx) { return Sequence(LoadingButton(ctx.Words(Tr("loading/click", "Click to start building")))); });
+    reg.Add("<L>/loading/Press.png", [](ArtContext& ctx) { return Sequence(LoadingButton(ctx.Words(Tr("loading/Press", "Press START to begin")))); });
     reg.Add("no-gfx/base/loading/SplashScreen.png", [](ArtContext& ctx) { return Sequence(Splash(ctx)); }, {}, 5.0);
 }

@@ -313,7 +313,7 @@ Canvas Subtext(ArtContext& ctx) {
 Sequence StartButton(ArtContext& ctx, int state) {
     Sequence s;
     for (int f = 0; f < 10; ++f)
-        s.Frames.push_back(uia::ButtonFrame("Play", 220, 60, state, ctx.SubSeed("start"), 34, state == 2 ? -1 : f / 9.0 * 1.3 - 0.15));
+        s.Frames.push_back(uia::ButtonFrame(ctx.Words(Tr("ui/mainmenu/btn01", "Play")), 220, 60, state, ctx.SubSeed("start"), 34, state == 2 ? -1 : f / 9.0 * 1.3 - 0.15));
     return s;
 }
 
@@ -324,14 +324,16 @@ ARTGEN_MODULE(mainmenu) {
             WriteOptions{.JpegQuality = 93}, 6.0);
     reg.Add("base/<R>/ui/mainmenu/lighbig.15.png", [](ArtContext&) { return SunLight(); });
     reg.AddForLayout(Layout::R800x600, "base/R800x600/ui/mainmenu/subtext.png", [](ArtContext& ctx) { return Sequence(Subtext(ctx)); });
-    reg.Add("L1033/<R>/ui/mainmenu/btn01def.10.png", [](ArtContext& ctx) { return StartButton(ctx, 0); }, {}, 1.5);
-    reg.Add("L1033/<R>/ui/mainmenu/btn01on.10.png", [](ArtContext& ctx) { return StartButton(ctx, 1); }, {}, 1.5);
-    reg.Add("L1033/<R>/ui/mainmenu/btn01press.10.png", [](ArtContext& ctx) { return StartButton(ctx, 2); }, {}, 1.5);
-    static const char* const labels[6] = {"Free Play", "Players", "Options", "Help", "High Scores", "Exit"};
+    reg.Add("<L>/<R>/ui/mainmenu/btn01def.10.png", [](ArtContext& ctx) { return StartButton(ctx, 0); }, {}, 1.5);
+    reg.Add("<L>/<R>/ui/mainmenu/btn01on.10.png", [](ArtContext& ctx) { return StartButton(ctx, 1); }, {}, 1.5);
+    reg.Add("<L>/<R>/ui/mainmenu/btn01press.10.png", [](ArtContext& ctx) { return StartButton(ctx, 2); }, {}, 1.5);
+    static constexpr Phrase labels[6] = {Tr("ui/mainmenu/btn02", "Free Play"), Tr("ui/mainmenu/btn03", "Players"),
+                                         Tr("ui/mainmenu/btn04", "Options"), Tr("ui/mainmenu/btn05", "Help"),
+                                         Tr("ui/mainmenu/btn06", "High Scores"), Tr("ui/mainmenu/btn07", "Exit")};
     for (int i = 0; i < 6; ++i) {
         const std::string name = "btn0" + std::to_string(i + 2);
-        reg.Add("L1033/<R>/ui/mainmenu/" + name + ".4.png",
-                [i](ArtContext& ctx) { return uia::ButtonStrip(labels[i], 200, 44, ctx.SubSeed("menu"), 24); });
+        reg.Add("<L>/<R>/ui/mainmenu/" + name + ".4.png",
+                [i](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(labels[i]), 200, 44, ctx.SubSeed("menu"), 24); });
     }
 }
 

@@ -716,16 +716,16 @@ ARTGEN_MODULE(mapscreen) {
     reg.Add("base/ui/mapscreen/percentssm.8.png", [](ArtContext&) { return Percents(); });
     reg.Add("base/ui/mapscreen/nfoscroll.14.png", [](ArtContext& ctx) { return NfoScroll(ctx); }, {}, 1.5);
     // Words.
-    reg.Add("L1033/ui/mapscreen/btplay.4.png", [](ArtContext& ctx) { return uia::ButtonStrip("Play", 120, 40, ctx.SubSeed("b"), 22); });
-    reg.Add("L1033/ui/mapscreen/btexit.4.png", [](ArtContext& ctx) { return uia::ButtonStrip("Menu", 120, 40, ctx.SubSeed("b"), 22); });
+    reg.Add("<L>/ui/mapscreen/btplay.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/mapscreen/btplay", "Play")), 120, 40, ctx.SubSeed("b"), 22); });
+    reg.Add("<L>/ui/mapscreen/btexit.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/mapscreen/btexit", "Menu")), 120, 40, ctx.SubSeed("b"), 22); });
     // The exit of the map after the last monument, which leads on to the congratulations.
-    reg.Add("L1033/ui/mapscreen/btcelebrate.4.png", [](ArtContext& ctx) { return uia::ButtonStrip("Celebrate", 120, 40, ctx.SubSeed("b"), 22); });
-    reg.Add("L1033/ui/mapscreen/locked.png", [](ArtContext& ctx) { return Sequence(WordSign(ctx, "Locked", Hex(0x8A1A10), 90, 30)); });
-    reg.Add("L1033/ui/mapscreen/completed.png", [](ArtContext& ctx) { return Sequence(WordSign(ctx, "Completed", Hex(0x1E5A20), 90, 30)); });
-    reg.Add("L1033/ui/mapscreen/constrtime.png", [](ArtContext&) {
+    reg.Add("<L>/ui/mapscreen/btcelebrate.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/mapscreen/btcelebrate", "Celebrate")), 120, 40, ctx.SubSeed("b"), 22); });
+    reg.Add("<L>/ui/mapscreen/locked.png", [](ArtContext& ctx) { return Sequence(WordSign(ctx, ctx.Words(Tr("ui/mapscreen/locked", "Locked")), Hex(0x8A1A10), 90, 30)); });
+    reg.Add("<L>/ui/mapscreen/completed.png", [](ArtContext& ctx) { return Sequence(WordSign(ctx, ctx.Words(Tr("ui/mapscreen/completed", "Completed")), Hex(0x1E5A20), 90, 30)); });
+    reg.Add("<L>/ui/mapscreen/constrtime.png", [](ArtContext& ctx) {
         Canvas c(160, 30);
         TextStyle t = uia::InkText(15);
-        DrawTextInBox(c, "Construction time", t, 2, 2, 156, 26);
+        DrawTextInBox(c, ctx.Words(Tr("ui/mapscreen/constrtime", "Construction time")), t, 2, 2, 156, 26);
         return Sequence(std::move(c));
     });
 }

@@ -17,8 +17,10 @@ std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
 // The titles of ranks 1 to 7. "Ranks" counts down the campaign's building years, so the fastest
 // builder has rank 7 and the highest title.
-const char* const RankTitles[7] = {"Apprentice", "Journeyman", "Stone Carver", "Chief Mason",
-                                   "Master Builder", "Royal Architect", "Master of Wonders"};
+constexpr Phrase RankTitles[7] = {Tr("ui/highscores/ranktxt01", "Apprentice"), Tr("ui/highscores/ranktxt02", "Journeyman"),
+                                  Tr("ui/highscores/ranktxt03", "Stone Carver"), Tr("ui/highscores/ranktxt04", "Chief Mason"),
+                                  Tr("ui/highscores/ranktxt05", "Master Builder"), Tr("ui/highscores/ranktxt06", "Royal Architect"),
+                                  Tr("ui/highscores/ranktxt07", "Master of Wonders")};
 const char* const Numerals[7] = {"I", "II", "III", "IV", "V", "VI", "VII"};
 
 // Warm sandstone wall with pilasters at both sides (the hall behind the scores and credits).
@@ -337,21 +339,21 @@ ARTGEN_MODULE(scorescreens) {
     reg.Add("base/ui/highscores/parchrank.png", [](ArtContext& ctx) { return Sequence(ParchRank(ctx)); }, {}, 1.5);
     for (int r = 1; r <= 7; ++r) {
         reg.Add("base/ui/highscores/rank" + Two(r) + ".png", [r](ArtContext&) { return Sequence(RankBadge(r)); });
-        reg.Add("L1033/ui/highscores/ranktxt" + Two(r) + ".png",
-                [r](ArtContext&) { return Sequence(uia::TitleSign(RankTitles[r - 1], 300, 40, 26)); });
+        reg.Add("<L>/ui/highscores/ranktxt" + Two(r) + ".png",
+                [r](ArtContext& ctx) { return Sequence(uia::TitleSign(ctx.Words(RankTitles[r - 1]), 300, 40, 26)); });
     }
-    reg.Add("L1033/ui/highscores/highscores_sign.png", [](ArtContext&) { return Sequence(uia::TitleSign("High Scores", 300, 60, 40)); });
-    reg.Add("L1033/ui/highscores/parchrank_sign.png", [](ArtContext&) { return Sequence(uia::TitleSign("Your Rank", 420, 60, 36)); });
+    reg.Add("<L>/ui/highscores/highscores_sign.png", [](ArtContext& ctx) { return Sequence(uia::TitleSign(ctx.Words(Tr("ui/highscores/highscores_sign", "High Scores")), 300, 60, 40)); });
+    reg.Add("<L>/ui/highscores/parchrank_sign.png", [](ArtContext& ctx) { return Sequence(uia::TitleSign(ctx.Words(Tr("ui/highscores/parchrank_sign", "Your Rank")), 420, 60, 36)); });
     // Credits.
     for (int part = 1; part <= 3; ++part)
         reg.Add("base/<R>/ui/credits/credits_" + std::to_string(part) + ".png",
                 [part](ArtContext& ctx) { return Sequence(CreditsPart(ctx, part)); }, {}, 3.0);
     reg.Add("base/<R>/ui/credits/korvanelogo.png", [](ArtContext&) { return Sequence(KorvaneLogo()); });
-    reg.Add("L1033/ui/credits/credits.png", [](ArtContext&) { return Sequence(ScrollTitle("Credits")); });
-    reg.Add("L1033/ui/credits/btmmenu.4.png", [](ArtContext& ctx) { return uia::ButtonStrip("Menu", 110, 36, ctx.SubSeed("b"), 20); });
+    reg.Add("<L>/ui/credits/credits.png", [](ArtContext& ctx) { return Sequence(ScrollTitle(ctx.Words(Tr("ui/credits/credits", "Credits")))); });
+    reg.Add("<L>/ui/credits/btmmenu.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/credits/btmmenu", "Menu")), 110, 36, ctx.SubSeed("b"), 20); });
     // Welcome and congratulations titles.
-    reg.Add("L1033/ui/congrats/welcome.png", [](ArtContext&) { return Sequence(ScrollTitle("Welcome!")); });
-    reg.Add("L1033/ui/congrats/welldone.png", [](ArtContext&) { return Sequence(ScrollTitle("Well Done!")); });
+    reg.Add("<L>/ui/congrats/welcome.png", [](ArtContext& ctx) { return Sequence(ScrollTitle(ctx.Words(Tr("ui/congrats/welcome", "Welcome!")))); });
+    reg.Add("<L>/ui/congrats/welldone.png", [](ArtContext& ctx) { return Sequence(ScrollTitle(ctx.Words(Tr("ui/congrats/welldone", "Well Done!")))); });
 }
 
 }  // namespace vantero::art

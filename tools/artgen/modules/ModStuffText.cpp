@@ -100,7 +100,7 @@ Canvas ScorePlaque(ArtContext& ctx) {
     const int textX = std::min(ctx.ValuesFor(Layout::R800x600).Int("GameScoresTextX") - ctx.ValuesFor(Layout::R800x600).Int("GameScoresX"),
                                ctx.ValuesFor(Layout::R1280x720).Int("GameScoresTextX") - ctx.ValuesFor(Layout::R1280x720).Int("GameScoresX"));
     Slot(c, textX - 6, 19, w - textX + 4, 23, true);
-    LineFit(c, "Score", Engraved(14), w / 2.0, 15, w - 16);
+    LineFit(c, ctx.Words(Tr("stuff/score", "Score")), Engraved(14), w / 2.0, 15, w - 16);
     return c;
 }
 
@@ -111,7 +111,7 @@ Canvas LevelPlaque(ArtContext& ctx) {
     const int textX = std::min(ctx.ValuesFor(Layout::R800x600).Int("GameLevelTextX") - ctx.ValuesFor(Layout::R800x600).Int("GameLevelX"),
                                ctx.ValuesFor(Layout::R1280x720).Int("GameLevelTextX") - ctx.ValuesFor(Layout::R1280x720).Int("GameLevelX"));
     Slot(c, textX - 5, 7, w - textX - 1, 26, false);
-    LineFit(c, "Level", Engraved(15), (textX - 5) / 2.0 + 1, 25, textX - 8);
+    LineFit(c, ctx.Words(Tr("stuff/level", "Level")), Engraved(15), (textX - 5) / 2.0 + 1, 25, textX - 8);
     return c;
 }
 
@@ -121,38 +121,45 @@ constexpr int MsgW = 260, MsgH = 120;   // the scroll's size; the picture lies o
 
 struct Message {
     const char* Name;
-    std::vector<std::string> Lines;
+    std::vector<Phrase> Lines;
     Rgba Accent;
     bool Urgent;   // pulses
 };
 
 const std::vector<Message>& Messages() {
     static const std::vector<Message> m = {
-        {"extra", {"Super Bonus!"}, Hex(0xE8A820), false},
-        {"hurry", {"Hurry up!"}, Hex(0xE05020), true},
-        {"moves", {"No more moves!", "New stones are coming"}, Hex(0x3A7AD0), false},
-        {"time", {"Time is up!"}, Hex(0xC02818), true},
-        {"workers", {"The workers", "have left!"}, Hex(0xA04818), false},
-        {"secret", {"A secret!", "Something has changed\xE2\x80\xA6"}, Hex(0x8A40C8), false},
+        {"extra", {Tr("stuff/msgextra", "Super Bonus!")}, Hex(0xE8A820), false},
+        {"hurry", {Tr("stuff/msghurry", "Hurry up!")}, Hex(0xE05020), true},
+        {"moves", {Tr("stuff/msgmoves:1", "No more moves!"), Tr("stuff/msgmoves:2", "New stones are coming")}, Hex(0x3A7AD0), false},
+        {"time", {Tr("stuff/msgtime", "Time is up!")}, Hex(0xC02818), true},
+        {"workers", {Tr("stuff/msgworkers:1", "The workers"), Tr("stuff/msgworkers:2", "have left!")}, Hex(0xA04818), false},
+        {"secret", {Tr("stuff/msgsecret:1", "A secret!"), Tr("stuff/msgsecret:2", "Something has changed…")}, Hex(0x8A40C8), false},
     };
     return m;
 }
 
-// The words in ink, with a small ornament line under them.
-Canvas MessageInk(const Message& msg) {
+// Characters, not bytes, of a line of words.
+size_t Letters(const std::string& text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The words in ink (one or two lines: a long second line is a smaller italic aside), with a small
+// ornament line under them.
+Canvas MessageInk(const Message& msg, const std::vector<std::string>& lines) {
     Canvas c(MsgW, MsgH);
     const double cx = MsgW / 2.0, maxW = MsgW - 44;
-    if (msg.Lines.size() == 1) {
-        LineFit(c, msg.Lines[0], Ink(38), cx, 70, maxW);
+    const bool aside = lines.size() > 1 && Letters(lines[1]) > 12;
+    if (lines.size() == 1) {
+        LineFit(c, lines[0], Ink(38), cx, 70, maxW);
     } else {
-        LineFit(c, msg.Lines[0], Ink(msg.Lines[1].size() > 12 ? 32 : 34), cx, 56, maxW);
-        TextStyle small = Ink(msg.Lines[1].size() > 12 ? 17 : 34);
-        if (msg.Lines[1].size() > 12) small.Bold = false, small.Italic = true;
-        LineFit(c, msg.Lines[1], small, cx, msg.Lines[1].size() > 12 ? 80 : 88, maxW);
+        LineFit(c, lines[0], Ink(aside ? 32 : 34), cx, 56, maxW);
+        TextStyle small = Ink(aside ? 17 : 34);
+        if (aside) small.Bold = false, small.Italic = true;
+        LineFit(c, lines[1], small, cx, aside ? 80 : 88, maxW);
     }
     // Ornament: a thin rule with a lozenge in the middle.
     cairo_t* cr = c.Cr();
-    const double y = msg.Lines.size() > 1 && msg.Lines[1].size() <= 12 ? 102 : 98;
+    const double y = lines.size() > 1 && !aside ? 102 : 98;
     cairo_move_to(cr, cx - 60, y);
     cairo_line_to(cr, cx - 8, y);
     cairo_move_to(cr, cx + 8, y);
@@ -172,9 +179,11 @@ Canvas MessageInk(const Message& msg) {
 
 // 10 frames at 8 fps: a band of the message's colour and gold runs through the letters; urgent
 // messages also throb.
-Sequence MessagePicture(const Message& msg) {
+Sequence MessagePicture(const ArtContext& ctx, const Message& msg) {
     Sequence seq;
-    const Canvas ink = MessageInk(msg);
+    std::vector<std::string> lines;
+    for (const Phrase& line : msg.Lines) lines.push_back(ctx.Words(line));
+    const Canvas ink = MessageInk(msg, lines);
     for (int f = 0; f < 10; ++f) {
         const double t = f / 10.0;
         Canvas frame(MsgW, MsgH);
@@ -201,7 +210,7 @@ Sequence MessagePicture(const Message& msg) {
 
 // A sepia sketch of a toppled column under the words, on a transparent page (it lies on the
 // parchment; the level's sign is drawn over its top-left).
-Canvas GameOver(uint32_t seed) {
+Canvas GameOver(const ArtContext& ctx, uint32_t seed) {
     const int w = 400, h = 300;
     Canvas c(w, h);
     cairo_t* cr = c.Cr();
@@ -288,12 +297,12 @@ Canvas GameOver(uint32_t seed) {
     title.Family = fonts::TitleDisplay;
     title.FillTop = Hex(0x8A1A0C);
     title.FillBottom = Hex(0x4A0804);
-    LineFit(c, "Game Over", title, w / 2.0, 168, w - 30);
+    LineFit(c, ctx.Words(Tr("stuff/gameover:1", "Game Over")), title, w / 2.0, 168, w - 30);
     TextStyle sub = Ink(19);
     sub.Bold = false;
     sub.Italic = true;
     sub.FillTop = sub.FillBottom = Hex(0x4A2410);
-    LineFit(c, "The monument must wait for another day", sub, w / 2.0, 196, w - 40);
+    LineFit(c, ctx.Words(Tr("stuff/gameover:2", "The monument must wait for another day")), sub, w / 2.0, 196, w - 40);
     return c;
 }
 
@@ -351,11 +360,11 @@ Canvas Parchment(ArtContext& ctx) {
 
 ARTGEN_MODULE(stufftext) {
     using namespace vantero::art;
-    const std::string dir = "L1033/stuff/";
+    const std::string dir = "<L>/stuff/";
     reg.Add(dir + "score.png", [](ArtContext& ctx) { return Sequence(ScorePlaque(ctx)); });
     reg.Add(dir + "level.png", [](ArtContext& ctx) { return Sequence(LevelPlaque(ctx)); });
-    reg.Add(dir + "gameover.png", [](ArtContext& ctx) { return Sequence(GameOver(ctx.SubSeed("sketch"))); });
+    reg.Add(dir + "gameover.png", [](ArtContext& ctx) { return Sequence(GameOver(ctx, ctx.SubSeed("sketch"))); });
     for (const Message& m : Messages())
-        reg.Add(dir + "msg" + m.Name + ".10.png", [&m](ArtContext&) { return MessagePicture(m); }, {}, 2.0);
+        reg.Add(dir + "msg" + m.Name + ".10.png", [&m](ArtContext& ctx) { return MessagePicture(ctx, m); }, {}, 2.0);
     reg.Add("base/<R>/stuff/parch.png", [](ArtContext& ctx) { return Sequence(Parchment(ctx)); }, {}, 4.0);
 }
