@@ -1,6 +1,10 @@
 #include "platform/PLocale.h"
 
+#include <unicode/uloc.h>
+#include <unicode/ustring.h>
+
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 namespace vantero::platform {
@@ -135,15 +139,31 @@ std::string UpperAscii(std::string_view text)
 
 std::string EnvironmentLocale()
 {
+	std::string locale;
 	for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
 		const char *value = std::getenv(name);
-		if (value && *value)
-			return value;
+		if (value && *value) {
+			locale = value;
+			break;
+		}
 	}
-	return std::string();
+	// LANGUAGE is a list of preferences ("de:en"); gettext ignores it in the C locale.
+	const char *preferences = std::getenv("LANGUAGE");
+	if (preferences && *preferences && !locale.empty() && locale != "C" && locale != "POSIX") {
+		const std::string_view list(preferences);
+		const std::string_view first = list.substr(0, list.find(':'));
+		if (!first.empty())
+			return std::string(first);
+	}
+	return locale;
 }
 
 int LanguageIdOfLocale(std::string_view locale)
+{
+	return KnownLanguageIdOfLocale(locale).value_or(kDefaultLanguage);
+}
+
+std::optional<int> KnownLanguageIdOfLocale(std::string_view locale)
 {
 	// language[_REGION][.codeset][@modifier]; a '-' between language and region is taken too.
 	const size_t end = locale.find_first_of(".@");
@@ -162,19 +182,54 @@ int LanguageIdOfLocale(std::string_view locale)
 	for (const TLanguageRow &row : kLanguages)
 		if (std::string_view(row.Locale).substr(0, 3) == language + "_")
 			return row.Id;
-	return kDefaultLanguage;
+	return std::nullopt;
+}
+
+std::optional<int> RequestedLanguageId(std::string_view request)
+{
+	if (request.empty())
+		return std::nullopt;
+	if (request.find_first_not_of("0123456789") == std::string_view::npos) {
+		if (request.size() > 6)
+			return std::nullopt;
+		const int id = std::atoi(std::string(request).c_str());
+		for (const TLanguageRow &row : kLanguages)
+			if (row.Id == id)
+				return id;
+		return std::nullopt;
+	}
+	return KnownLanguageIdOfLocale(request);
 }
 
 int UserDefaultLanguageId()
 {
+	const char *request = std::getenv("VANTERO_LANGUAGE");
+	if (request && *request) {
+		if (const std::optional<int> id = RequestedLanguageId(request))
+			return *id;
+		std::fprintf(stderr, "Vantero Vista: VANTERO_LANGUAGE=%s names no language this game knows; using English\n", request);
+		return kDefaultLanguage;
+	}
 	return LanguageIdOfLocale(EnvironmentLocale());
 }
 
 std::string LanguageNameOf(int languageId)
 {
 	for (const TLanguageRow &row : kLanguages)
-		if (row.Id == languageId)
+		if (row.Id == languageId) {
+			// ICU names a locale in its own language; the table's English name is the fallback.
+			UChar name[128];
+			UErrorCode status = U_ZERO_ERROR;
+			const int32_t length = uloc_getDisplayName(row.Locale, row.Locale, name, 128, &status);
+			char utf8[512];
+			int32_t written = 0;
+			if (U_SUCCESS(status) && status != U_USING_DEFAULT_WARNING && length > 0 && length < 128) {
+				u_strToUTF8(utf8, sizeof utf8, &written, name, length, &status);
+				if (U_SUCCESS(status) && written > 0)
+					return std::string(utf8, static_cast<size_t>(written));
+			}
 			return row.Name;
+		}
 	return std::string();
 }
 

@@ -95,10 +95,11 @@ void EnableBundleRepair(bool enabled)
 	RepairEnabled = enabled;
 }
 
-bool RepairBundle(const std::string &packId)
+namespace {
+
+// The folders bundled under packId; empty when it is not one of BundlePackIds.
+std::vector<std::string> BundleFolders(const std::string &packId)
 {
-	if (!RepairEnabled)
-		return false;
 	std::vector<std::string> folders;
 	for (const TBundleGroup &group : BundleGroups())
 		if (FlattenPath(std::string_view(group.Prefix)) == packId)
@@ -107,13 +108,36 @@ bool RepairBundle(const std::string &packId)
 	for (const std::string &folder : BundleLevelFolders())
 		if (FlattenPath(std::string_view(folder)) == packId)
 			folders.push_back(folder);
+	return folders;
+}
+
+// Writes the bundle of packId from its folders.
+void WriteBundle(const std::string &packId, const std::vector<std::string> &folders)
+{
+	TSpritePool pool(false);
+	for (const std::string &folder : folders)
+		pool.LoadFolder(folder, packId, true, true);
+	pool.SaveBundle(packId);
+}
+
+} // namespace
+
+void CompleteBundleCache(bool use16Bit)
+{
+	for (const std::string &packId : BundlePackIds())
+		if (!platform::FileExists(BundleFileName(packId, use16Bit)))
+			WriteBundle(packId, BundleFolders(packId));
+}
+
+bool RepairBundle(const std::string &packId)
+{
+	if (!RepairEnabled)
+		return false;
+	const std::vector<std::string> folders = BundleFolders(packId);
 	if (folders.empty())
 		return false;
 	try {
-		TSpritePool pool(false);
-		for (const std::string &folder : folders)
-			pool.LoadFolder(folder, packId, true, true);
-		pool.SaveBundle(packId);
+		WriteBundle(packId, folders);
 	} catch (const std::exception &failure) {
 		std::fprintf(stderr, "The graphics bundle \"%s\" could not be written again: %s\n", packId.c_str(), failure.what());
 		return false;

@@ -46,7 +46,11 @@ bool FreePlayOpen(const TPlayer &Player)
 
 std::u16string TGWellcome::GreetingOf(const std::u16string &Name)
 {
-	return (Name.empty() ? std::u16string(u"guest") : WideLowerCase(Name)) + u"!";
+	// The language's word for a builder without a name, and its mark after the name (French sets a
+	// blank before "!"); English's when the language does not give them.
+	const std::u16string guest = Utf8ToUtf16(ConfigValue("GuestName").value_or("guest"));
+	const std::u16string mark = Utf8ToUtf16(ConfigValue("GreetingMark").value_or("!"));
+	return (Name.empty() ? guest : WideLowerCase(Name)) + mark;
 }
 
 void TGWellcome::AfterRender()

@@ -28,7 +28,8 @@ public:
 	std::string GetTypeName() const override { return "TGWellcome"; }
 	// Draws the name beside "WelcomeMenuText".
 	void AfterRender() override;
-	// The name as greeted: lower case, "guest" for an empty name, followed by "!".
+	// The name as greeted: lower case, the language's "GuestName" ("guest") for an empty name,
+	// followed by its "GreetingMark" ("!").
 	static std::u16string GreetingOf(const std::u16string &Name);
 
 private:

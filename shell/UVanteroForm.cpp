@@ -209,7 +209,10 @@ void TVanteroForm::FormCreate()
 		MainWindow->SetClientSize(width, height);
 
 		FirstRun = GraphicsChanged();
+		const bool graphicsChanged = FirstRun;
 		Device->Open(width, height, MainWindow->Handle(), MainWindow->Handle(), FirstRun, fullScreen, false, Reduced);
+		// Unchanged graphics with bundles missing: a first start in another language or layout.
+		OnlyMissingBundles = FirstRun && !graphicsChanged;
 
 		// 17: the cursor's and the frame's own pools (drawn in screen coordinates).
 		CursorPool = std::make_unique<TSpritePool>(true);
@@ -286,7 +289,10 @@ void TVanteroForm::LoadResources()
 	const auto stopped = [this] { return LoadingStopRequested.load(); };
 	// 1: the first run rebuilds the bundle cache from the graphics folders.
 	if (FirstRun) {
-		RebuildBundleCache();
+		if (OnlyMissingBundles)
+			CompleteBundleCache(Device->Use16Bit);
+		else
+			RebuildBundleCache();
 		FirstRunDuration = LoadingElapsed.load();
 	}
 	// 2: the game's pool from the cached bundles. A damaged bundle is not the player's fault: it is

@@ -232,6 +232,8 @@ private:
 	std::atomic<double> FirstRunDuration{0.0};
 	std::atomic<double> LoadingRealTime{0.0};
 	bool FirstRun = false;
+	// The first run only completes the bundle cache (the graphics have not changed).
+	bool OnlyMissingBundles = false;
 	bool Reduced = false;
 	// The close asks the loading thread to stop at its next step.
 	std::atomic<bool> LoadingStopRequested{false};

@@ -1,7 +1,7 @@
-// The shipped English game data against the generated fonts: every character that a text element
-// (or another text the game draws with a font) shows must have a glyph of its own in that font,
-// in both layouts; every text element's lines stay inside its box; and every font's description
-// must match its glyph picture.
+// The shipped game data of every language against the generated fonts: every character that a text
+// element (or another text the game draws with a font) shows must have a glyph of its own in that
+// font, in both layouts; every text element's lines stay inside its box; and every font's
+// description must match its glyph picture.
 
 #include "config/UConfig.h"
 #include "config/UConfigPreprocessor.h"
@@ -25,6 +25,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace vantero {
@@ -63,7 +64,10 @@ std::string Describe(char16_t c)
 	return Format("U+%04X '%s'", static_cast<unsigned>(c), Utf16ToUtf8(std::u16string(1, c)).c_str());
 }
 
-class FontCoverage : public ::testing::TestWithParam<std::string> {
+// A layout and a language folder: ("R800x600", "L1031").
+using TLayoutLanguage = std::tuple<std::string, std::string>;
+
+class FontCoverage : public ::testing::TestWithParam<TLayoutLanguage> {
 protected:
 	void SetUp() override
 	{
@@ -76,8 +80,8 @@ protected:
 		fs::create_directories(Folder);
 		fs::copy(fs::path(VANTERO_SOURCE_DIR) / "data", Folder, fs::copy_options::recursive);
 		const fs::path previous = fs::current_path();
-		ResolutionTag = GetParam();
-		LanguageFolder = "L1033";
+		ResolutionTag = std::get<0>(GetParam());
+		LanguageFolder = std::get<1>(GetParam());
 		fs::current_path(Folder);
 		try {
 			LoadConfig();
@@ -130,6 +134,9 @@ protected:
 		return element.HasAttribute("FontName") ? element.FontName() : "DebugFont";
 	}
 
+	// "R800x600/L1031", for messages.
+	static std::string Case() { return std::get<0>(GetParam()) + "/" + std::get<1>(GetParam()); }
+
 	std::map<std::string, std::set<char16_t>> Fonts;
 	std::ostringstream Gaps;
 
@@ -167,7 +174,8 @@ TEST_P(FontCoverage, EveryDrawnCharacterHasAGlyph)
 		Check("LevelNameText progress", FontOf(name), u" 0123456789%");
 	Check("AdventureText pass number", FontOf(root.AdventureText()), u" 0123456789");
 	Check("ChangeResolutionText2 seconds", FontOf(root.ChangeResolutionText2()), u"0123456789");
-	Check("WelcomeMenuText player name", "font04", u"guest!");
+	Check("WelcomeMenuText player name", "font04",
+		Utf8ToUtf16(root.GetAttribute("GuestName").value_or("") + root.GetAttribute("GreetingMark").value_or("")));
 	Check("score", "font02", u"0123456789");
 	Check("level counter", "font03", u"0123456789/");
 	Check("map year", "font05", u"0123456789");
@@ -184,7 +192,7 @@ TEST_P(FontCoverage, EveryDrawnCharacterHasAGlyph)
 	Check("player names", "font01", nameChars + u" ");
 	Check("player names", "font03", nameChars + u" ");
 
-	EXPECT_TRUE(Gaps.str().empty()) << GetParam() << ":" << Gaps.str();
+	EXPECT_TRUE(Gaps.str().empty()) << Case() << ":" << Gaps.str();
 }
 
 // A glyph picture with the size of the generated one: laying a text out needs no more.
@@ -265,7 +273,7 @@ TEST_P(FontCoverage, EveryTextStaysInsideItsBox)
 			overflows << "\n  " << name << " (" << box.FontName << "): " << cache.Lines.size() << " lines from y " << top
 					  << " to " << bottom << ", box from " << box.Y << " to " << box.Y + box.Height;
 	}
-	EXPECT_TRUE(overflows.str().empty()) << GetParam() << ":" << overflows.str();
+	EXPECT_TRUE(overflows.str().empty()) << Case() << ":" << overflows.str();
 }
 
 // The game screen's score holds the seven digits of the highest score a campaign reaches, in the
@@ -273,7 +281,7 @@ TEST_P(FontCoverage, EveryTextStaysInsideItsBox)
 // digits fit in the big ones.
 TEST_P(FontCoverage, TheLargestScoreFitsTheScorePlaque)
 {
-	const fs::path plaquePath = GameFolder / "graphics" / "L1033" / "stuff" / "score.png";
+	const fs::path plaquePath = GameFolder / "graphics" / std::get<1>(GetParam()) / "stuff" / "score.png";
 	if (!fs::exists(plaquePath))
 		GTEST_SKIP() << "no generated pictures at " << plaquePath;
 	const std::vector<uint8_t> bytes = ReadFileBytes(plaquePath.string());
@@ -284,14 +292,19 @@ TEST_P(FontCoverage, TheLargestScoreFitsTheScorePlaque)
 	const int slotRight = ConfigInteger("GameScoresX") + plaque->Picture(0).Width() - ScoreSlotMargin;
 	for (const std::u16string score : {u"9999999", u"8888888", u"4444444", u"1000000"}) {
 		const int right = ConfigInteger("GameScoresTextX") + font.TrackedTextWidth(score, ScoreTracking);
-		EXPECT_LE(right, slotRight) << GetParam() << ": " << Utf16ToUtf8(score);
+		EXPECT_LE(right, slotRight) << Case() << ": " << Utf16ToUtf8(score);
 	}
 	// Six digits keep the big numerals.
 	EXPECT_LE(ConfigInteger("GameScoresTextX") + GetSharedFont("font02").TrackedTextWidth(u"888888", ScoreTracking),
-		slotRight) << GetParam();
+		slotRight) << Case();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLayouts, FontCoverage, ::testing::Values("R800x600", "R1280x720"));
+INSTANTIATE_TEST_SUITE_P(EveryLayoutAndLanguage, FontCoverage,
+	::testing::Combine(::testing::Values("R800x600", "R1280x720"),
+		::testing::Values("L1033", "L1036", "L1040", "L3082", "L1031", "L1043")),
+	[](const ::testing::TestParamInfo<TLayoutLanguage> &info) {
+		return std::get<0>(info.param) + "_" + std::get<1>(info.param);
+	});
 
 TEST(FontPictures, EveryDescriptionMatchesItsGlyphPicture)
 {

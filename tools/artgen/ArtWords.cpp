@@ -69,7 +69,7 @@ std::map<std::pair<std::string, std::string>, std::string> ParsePo(const std::st
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
         const size_t start = line.find_first_not_of(" \t");
         line = start == std::string::npos ? std::string() : line.substr(start);
-        if (line.empty()) { flush(); continue; }
+        if (line.empty()) continue;   // msgfmt reads blank lines inside an entry too; the next entry ends this one
         if (line[0] == '#') {
             if (current.count("msgstr")) flush();
             if (line.rfind("#,", 0) == 0 && line.find("fuzzy") != std::string::npos) fuzzy = true;

@@ -40,6 +40,11 @@ def _unquote(text):
 
 def read_po(path):
     """{(msgctxt, msgid): msgstr} of a PO file; untranslated and fuzzy entries are left out."""
+    return read_po_all(path, translated_only=True)
+
+
+def read_po_all(path, translated_only=False):
+    """{(msgctxt, msgid): msgstr} of every entry of a PO file (or of a template)."""
     entries = {}
     current = {}
     flags = ""
@@ -47,7 +52,8 @@ def read_po(path):
 
     def flush():
         nonlocal current, flags, field
-        if current.get("msgid") and current.get("msgstr") and "fuzzy" not in flags:
+        keep = current.get("msgstr") and "fuzzy" not in flags if translated_only else "msgstr" in current
+        if current.get("msgid") and keep:
             entries[(current.get("msgctxt"), current["msgid"])] = current["msgstr"]
         current, flags, field = {}, "", None
 
@@ -55,8 +61,7 @@ def read_po(path):
         for raw in f:
             line = raw.strip()
             if not line:
-                flush()
-                continue
+                continue  # msgfmt reads blank lines inside an entry too; the next entry ends this one
             if line.startswith("#"):
                 if "msgstr" in current:
                     flush()

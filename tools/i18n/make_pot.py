@@ -45,7 +45,10 @@ def text_entries():
         if line.startswith("_"):
             out.append(("CreditText", line[1:], "A line of the credits (font03); a line on its own, no breaks."))
     for key, english in make_texts.ROOT_KEYS:
-        note = "Shown in an error box as it is." if key.startswith("Msg") else "An empty place in the player list (font01)."
+        note = {"NonePLayerName": "An empty place in the player list (font01).",
+                "GuestName": "The main menu greets a builder without a name with this word, in lower case (font04).",
+                "GreetingMark": "Follows the builder's name in the main menu's greeting (French: U+00A0 then \"!\")."}.get(
+                    key, "Shown in an error box as it is.")
         out.append((key, english, note))
     return out
 

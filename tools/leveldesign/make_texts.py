@@ -198,6 +198,10 @@ ROOT_KEYS = [
      "person who looks after this computer."),
     # The name of an empty place in the player list (font01)
     ("NonePLayerName", "Vacant"),
+    # The main menu's greeting: "Welcome to the site," and below it the builder's name in lower case
+    # (or this word when the name is empty) followed by the mark (font04)
+    ("GuestName", "guest"),
+    ("GreetingMark", "!"),
 ]
 
 

@@ -8,7 +8,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-linuxlibertine
   libfluidsynth-dev fluid-soundfont-gm libvorbis-dev libdeflate-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  desktop-file-utils appstream
+  desktop-file-utils appstream python3 gettext
 )
 missing=()
 for p in "${packages[@]}"; do
