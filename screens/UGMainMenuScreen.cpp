@@ -16,6 +16,7 @@
 #include "screens/UGreetings.h"
 #include "screens/UScreenDrawing.h"
 #include "shell/UControllers.h"
+#include "text/UTextConvert.h"
 #include "text/UUnicode.h"
 
 #include <algorithm>

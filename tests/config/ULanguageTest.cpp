@@ -130,7 +130,7 @@ TEST(Language, EveryLanguageHasEveryTextOfEnglish)
 			EXPECT_EQ(TextIds(DataFolder / "texts" / Format("%s_l%d.xml", layout, id)), english) << layout << " " << id;
 	}
 	const std::vector<std::string> keys = RootKeys(DataFolder / "lang" / "l1033.xml");
-	ASSERT_EQ(keys.size(), 3u);
+	ASSERT_EQ(keys.size(), 5u);
 	for (const int id : LanguageIds)
 		EXPECT_EQ(RootKeys(DataFolder / "lang" / Format("l%d.xml", id)), keys) << id;
 }

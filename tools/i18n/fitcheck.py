@@ -38,18 +38,34 @@ def width(f, text):
 
 
 def lines_of(f, text, box):
-    """The lines the game makes of a text: greedy on blanks, "^" a forced break."""
+    """The lines the game makes of a text, as its layout does: words are added while the line with
+    the next word fits; when it does not, a "^" already in the line breaks it there (the rest goes
+    back to the words), else the line is full. A "^" counts as a character until then, so a word
+    glued to it may push the first part onto a line of its own."""
     out = []
-    for part in " ".join(text.split()).split("^"):
-        line = ""
-        for word in part.strip().split(" "):
-            candidate = (line + " " + word) if line else word
-            if line and width(f, candidate) > box:
-                out.append(line)
-                line = word
-            else:
-                line = candidate
-        out.append(line)
+    line = ""
+    rest = " ".join(text.split())
+    while rest:
+        blank = rest.find(" ")
+        if blank < 0:
+            word, rest = rest, ""
+        else:
+            word, rest = rest[:blank], rest[blank + 1:]
+        if width(f, line + word) > box:
+            caret = line.find("^")
+            if caret >= 0:
+                rest = line[caret + 1:] + word + " " + rest
+                word = ""
+                line = line[:caret]
+                if not line:
+                    out.append("")
+            if line:
+                out.append(line.strip())
+            line = ""
+        if word:
+            line += word + " "
+    parts = line.strip().split("^")
+    out.extend(parts)
     return out
 
 

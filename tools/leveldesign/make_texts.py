@@ -41,7 +41,7 @@ MONUMENTS = [
     # legend is at most five lines of font04 below the panel's rule (see the map place below).
     ("The Great Pyramid", "Giza", "Giza",
      "Around 2560@BC the builders of King Khufu raised a mountain of limestone at Giza: two "
-     "million blocks hauled up ramps. For four thousand years nothing on Earth stood taller."),
+     "million blocks hauled up ramps. For almost four thousand years nothing on Earth stood taller."),
     ("Temple of Poseidon", "Sounion", "Sounion",
      "Around 440@BC the Athenians built a marble temple to the god of the sea on the cliffs of "
      "Cape Sounion. Sailors rounding Attica greeted its slender columns as the sign of home."),
@@ -97,7 +97,7 @@ HELP = [
      "Each line wears down the stone under it and throws bricks to your workers."),
     # 2, beside the bonus demonstration
     (440, 160, 320, 80, "A line of four leaves a fire stone, a line of five a star stone. "
-     "They burn through whole rows and columns."),
+     "Their fireballs burn up the gems in their way."),
     # 3, right of the conveyor demonstration (which spans 40..395 x 228..385)
     (410, 240, 240, 120, "Stone blocks appear on the board. Bring them down to the bottom "
      "row: the mechanic pushes them onto the conveyor and the carriers haul them away."),
@@ -191,8 +191,8 @@ Korvane Games"""
 ROOT_KEYS = [
     # Error boxes show these texts unchanged ("^" and "@" mean nothing there).
     ("MsgApplicationIsOnlyVistaCompatible",
-     "Vantero Vista needs Windows Vista or a later Windows to run. The building site stays closed "
-     "on this computer, sorry!"),
+     "Vantero Vista cannot start on this system: it needs a newer version of the operating system. "
+     "The building site stays closed, sorry!"),
     ("MsgParentalControlFailed",
      "The parental controls of this computer do not allow Vantero Vista to start. Please ask the "
      "person who looks after this computer."),
