@@ -18,6 +18,16 @@ const char *const kGameName = "Vantero Vista";
 const char *const kGameGenericName = "Puzzle Game";
 const char *const kGameComment = "Match gems on the building site and raise seven monuments stone by stone";
 const char *const kGameIcon = "vantero-vista";
+
+// The generic name and comment in the languages the game speaks, for the desktop's own language.
+struct TDesktopWords {
+	const char *Language;
+	const char *GenericName;
+	const char *Comment;
+};
+const TDesktopWords kTranslatedWords[] = {
+#include "setup/UDesktopWords.inc"
+};
 const char *const kGameCategories = "Game;LogicGame;";
 
 // Entry keys and groups.
@@ -217,6 +227,10 @@ int TDesktopRegistry::AddToDesktop(const std::string &program, const std::string
 	entry.Set(kMainGroup, "Name", kGameName);
 	entry.Set(kMainGroup, "GenericName", kGameGenericName);
 	entry.Set(kMainGroup, "Comment", kGameComment);
+	for (const TDesktopWords &words : kTranslatedWords) {
+		entry.Set(kMainGroup, std::string("GenericName[") + words.Language + "]", words.GenericName);
+		entry.Set(kMainGroup, std::string("Comment[") + words.Language + "]", words.Comment);
+	}
 	entry.Set(kMainGroup, "Icon", kGameIcon);
 	entry.SetRaw(kMainGroup, "Exec", DesktopExecValue(key, ""));
 	if (!installFolder.empty())

@@ -199,6 +199,11 @@ TEST_F(OstrelinTest, PrintsOneLinePerStepAndWritesTheEntry)
 		EXPECT_EQ(entry.Value("Desktop Entry", "Exec"), "\"" + Program.string() + "\"");
 		EXPECT_EQ(entry.Value("Desktop Entry", "Path"), Program.parent_path().string() + "/");
 		EXPECT_EQ(entry.Value("Desktop Entry", "Actions").value_or(""), c.Actions);
+		// The desktop shows the entry in the user's language where the game speaks it.
+		for (const char *language : {"fr", "it", "es", "de", "nl"}) {
+			EXPECT_NE(entry.Value("Desktop Entry", std::string("GenericName[") + language + "]").value_or(""), "") << language;
+			EXPECT_NE(entry.Value("Desktop Entry", std::string("Comment[") + language + "]").value_or(""), "") << language;
+		}
 		if (c.Actions.find("support-0") != std::string::npos) {
 			EXPECT_EQ(entry.Value("Desktop Action support-0", "Name"), "Home Page");
 			EXPECT_EQ(entry.Value("Desktop Action support-0", "Exec"), Opener() + " https://example.org/");

@@ -40,8 +40,10 @@ def main():
     if "--msgfmt" in sys.argv:
         msgfmt = sys.argv[sys.argv.index("--msgfmt") + 1]
     failures = []
-    for script in (os.path.join(HERE, "make_pot.py"), os.path.join(ROOT, "tools", "leveldesign", "make_texts.py")):
-        result = subprocess.run([sys.executable, script, "--check", ROOT], capture_output=True, text=True)
+    for command in ([os.path.join(HERE, "make_pot.py"), "--check", ROOT],
+                    [os.path.join(ROOT, "tools", "leveldesign", "make_texts.py"), "--check", ROOT],
+                    [os.path.join(HERE, "desktop.py"), "table", "--check"]):
+        result = subprocess.run([sys.executable] + command, capture_output=True, text=True)
         if result.returncode != 0:
             failures.append(result.stderr.strip())
     wanted = template_entries()
