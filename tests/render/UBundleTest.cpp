@@ -1,6 +1,7 @@
 #include "PoolTestKit.h"
 
 #include "render/UBundleCache.h"
+#include "render/UGraphicsFile.h"
 #include "render/USpritePool.h"
 #include "render/UValueStream.h"
 
@@ -319,6 +320,42 @@ TEST_F(BundleTest, RebuildWritesEveryBundleAndGfxFromTheFolders)
 	fs::remove_all(Folder / "graphics/base/ui/tips");
 	fs::remove(Folder / "graphics/base-ui-tips.gfx");
 	EXPECT_EQ(ErrorOf([] { RebuildBundleCache(); }), "GFX for \"base/ui/tips\" was not found!");
+}
+
+// A first start in another language writes that language's bundles and leaves the others as they
+// are: the shared ones are not written again, and the first language's stay for a switch back.
+TEST_F(BundleTest, AnotherLanguageWritesOnlyItsOwnBundles)
+{
+	ResolutionTag = "R800x600";
+	TD3DDevice &device = OpenPoolDevice({.LoadFromGFX = "1"});
+	for (const char *language : {"L1033", "L1031"}) {
+		LanguageFolder = language;
+		for (const TBundleGroup &group : BundleGroups())
+			for (const std::string &folder : group.Folders)
+				fs::create_directories(Folder / "graphics" / (group.Prefix + folder));
+		for (const std::string &folder : BundleLevelFolders())
+			fs::create_directories(Folder / "graphics" / folder);
+	}
+	Put("L1033/stuff/sign.png", PngBytes(5, 5, Solid(5, 5, Rgb(1, 2, 3)), false));
+	Put("L1031/stuff/sign.png", PngBytes(7, 7, Solid(7, 7, Rgb(3, 2, 1)), false));
+	LanguageFolder = "L1033";
+	RebuildBundleCache();
+	const auto baseWritten = fs::last_write_time(Bundle("base"));
+	const std::vector<uint8_t> baseBytes = ReadFileBytes(Bundle("base").string());
+
+	LanguageFolder = "L1031";
+	EXPECT_FALSE(CheckBundles(device));
+	CompleteBundleCache(false);
+	EXPECT_TRUE(CheckBundles(device));
+	EXPECT_EQ(fs::last_write_time(Bundle("base")), baseWritten);
+	EXPECT_EQ(ReadFileBytes(Bundle("base").string()), baseBytes);
+	EXPECT_TRUE(fs::exists(Bundle("L1033")));
+	TSpritePool pool(false);
+	pool.LoadBundle("L1031", false);
+	EXPECT_EQ(pool.GetSequence("stuff/sign").Width, 7);
+
+	LanguageFolder = "L1033";
+	EXPECT_TRUE(CheckBundles(device));
 }
 
 } // namespace
