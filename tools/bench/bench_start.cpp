@@ -4,7 +4,8 @@
 // warm. Counters: the loading time the game recorded itself, the game's CPU time until then and
 // the peak resident memory at the end of loading. Beside them, plain zlib inflation of the same
 // start-up bundles, the floor the warm loading is judged by.
-// The game folder is $VANTERO_GAME (default: "game" under the current folder, i.e. run from build/).
+// The game folder is $VANTERO_GAME (default: "game" under the current folder, i.e. run from build/);
+// the game's language is the environment's (VANTERO_LANGUAGE=de plays in German).
 
 #include "BenchProcess.h"
 
@@ -183,12 +184,26 @@ void BM_StartWarm(benchmark::State &state)
 }
 BENCHMARK(BM_StartWarm)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
+// The language folder the warm start played in ("L1033"; VANTERO_LANGUAGE chooses another): the
+// one whose bundle the cache holds.
+std::string WarmLanguage()
+{
+	for (const fs::directory_entry &entry : fs::directory_iterator(CacheFolder(WarmHome()))) {
+		const std::string name = entry.path().filename().string();
+		if (name.size() > 8 && name[0] == 'L' && name.ends_with(".32.pak") && name.find('-') == std::string::npos)
+			return name.substr(0, name.size() - 7);
+	}
+	return "L1033";
+}
+
 // Plain zlib inflation (one core) of the bundles a warm start loads: base, the language, the
 // language at the resolution and base at the resolution.
 void BM_StartZlibInflate(benchmark::State &state)
 {
 	std::vector<std::vector<uint8_t>> bundles;
-	for (const char *name : {"base.32.pak", "L1033.32.pak", "L1033-R1280x720.32.pak", "base-R1280x720.32.pak"}) {
+	const std::string language = WarmLanguage();
+	for (const std::string &name : {std::string("base.32.pak"), language + ".32.pak", language + "-R1280x720.32.pak",
+			 std::string("base-R1280x720.32.pak")}) {
 		const std::string bytes = ReadText(CacheFolder(WarmHome()) / name);
 		bundles.emplace_back(bytes.begin(), bytes.end());
 	}
