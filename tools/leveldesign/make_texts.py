@@ -155,32 +155,32 @@ _The night shift of the Korvane studio
 _Pictures, fonts and sounds
 _made by our own tools
 _artgen and audiogen with
-Cairo and Pango (LGPL)
-FluidSynth (LGPL 2.1 or later)
-libvorbis (BSD licence)
+_Cairo and Pango (LGPL)
+_FluidSynth (LGPL 2.1 or later)
+_libvorbis (BSD licence)
  
 _Fonts
 DejaVu Sans
-(Bitstream Vera licence;
-DejaVu changes in the public domain)
-Linux Libertine O and Display O
-(GPL 2 or later with the font
-exception, and SIL Open Font
+_(Bitstream Vera licence;
+_DejaVu changes in the public domain)
+_Linux Libertine O and Display O
+_(GPL 2 or later with the font
+_exception, and SIL Open Font
 Licence 1.1)
  
 _Sound font
-Fluid R3 GM by Frank Wen
-(MIT licence)
+_Fluid R3 GM by Frank Wen
+_(MIT licence)
  
 _Built with
-SDL2 and SDL2_mixer (zlib licence)
-pugixml (MIT licence)
-ICU (Unicode licence)
-zlib (zlib licence)
-libpng (libpng licence)
-libjpeg-turbo (IJG and BSD licences)
-giflib (MIT licence)
-GoogleTest (BSD licence)
+_SDL2 and SDL2_mixer (zlib licence)
+_pugixml (MIT licence)
+_ICU (Unicode licence)
+_zlib (zlib licence)
+_libpng (libpng licence)
+_libjpeg-turbo (IJG and BSD licences)
+_giflib (MIT licence)
+_GoogleTest (BSD licence)
  
 _Thanks to every builder
 _who ever carried a stone

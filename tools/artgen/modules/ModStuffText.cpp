@@ -130,7 +130,7 @@ const std::vector<Message>& Messages() {
     static const std::vector<Message> m = {
         {"extra", {Tr("stuff/msgextra", "Super Bonus!")}, Hex(0xE8A820), false},
         {"hurry", {Tr("stuff/msghurry", "Hurry up!")}, Hex(0xE05020), true},
-        {"moves", {Tr("stuff/msgmoves:1", "No more moves!"), Tr("stuff/msgmoves:2", "New stones are coming")}, Hex(0x3A7AD0), false},
+        {"moves", {Tr("stuff/msgmoves:1", "No more moves!"), Tr("stuff/msgmoves:2", "New gems are coming")}, Hex(0x3A7AD0), false},
         {"time", {Tr("stuff/msgtime", "Time is up!")}, Hex(0xC02818), true},
         {"workers", {Tr("stuff/msgworkers:1", "The workers"), Tr("stuff/msgworkers:2", "have left!")}, Hex(0xA04818), false},
         {"secret", {Tr("stuff/msgsecret:1", "A secret!"), Tr("stuff/msgsecret:2", "Something has changed…")}, Hex(0x8A40C8), false},
