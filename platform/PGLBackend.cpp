@@ -1,5 +1,7 @@
 #include "platform/PGLBackend.h"
 
+#include "platform/PGLSubBuffer.h"
+
 #include <SDL.h>
 #include <GL/glcorearb.h>
 
@@ -324,6 +326,8 @@ bool TGLBackend::Create(const TPresentParams &params)
 	if (!gl.Load())
 		return false;
 	SDL_GL_SetSwapInterval(params.Immediate ? 0 : 1);
+	if (!FOwnWindow)
+		FSubBuffer = std::make_unique<TGLSubBuffer>(gl.Window);
 
 	const GLuint vs = Compile(gl, GL_VERTEX_SHADER, VertexShader);
 	const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, FragmentShader);
@@ -502,6 +506,34 @@ void TGLBackend::Present()
 	gl.BindFramebuffer(GL_FRAMEBUFFER, gl.FrameBuffer);
 }
 
+void TGLBackend::PresentRects(const std::vector<TPixelRect> &rects)
+{
+	TGLState &gl = *FGL;
+	if (!gl.Alive || FOwnWindow)
+		return;
+	gl.MakeCurrent();
+	int w = 0, h = 0;
+	SDL_GL_GetDrawableSize(gl.Window, &w, &h);
+	// A window of another size shows the picture scaled: that takes the whole copy.
+	if (!FSubBuffer || !FSubBuffer->Available() || w != FWidth || h != FHeight) {
+		Present();
+		return;
+	}
+	gl.Disable(GL_SCISSOR_TEST);
+	gl.BindFramebuffer(GL_READ_FRAMEBUFFER, gl.FrameBuffer);
+	gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+	for (const TPixelRect &r : rects) {
+		const int left = std::max(0, r.Left), top = std::max(0, r.Top);
+		const int right = std::min(FWidth, r.Right), bottom = std::min(FHeight, r.Bottom);
+		if (right <= left || bottom <= top)
+			continue;
+		// Rows top-down in the frame buffer, bottom-up in the window.
+		gl.BlitFramebuffer(left, top, right, bottom, left, h - top, right, h - bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+		FSubBuffer->Copy(left, h - bottom, right - left, bottom - top);
+	}
+	gl.BindFramebuffer(GL_FRAMEBUFFER, gl.FrameBuffer);
+}
+
 void TGLBackend::SetScissor(const TPixelRect *rect)
 {
 	TGLState &gl = *FGL;
@@ -613,6 +645,22 @@ std::vector<uint32_t> TGLBackend::ReadPixels() const
 	for (uint32_t &pixel : pixels)
 		pixel |= 0xFF000000u;
 	return pixels;
+}
+
+bool TGLBackend::RasterisesInSoftware() const
+{
+	TGLState &gl = *FGL;
+	if (!gl.Alive)
+		return false;
+	gl.MakeCurrent();
+	const GLubyte *renderer = gl.GetString(GL_RENDERER);
+	if (!renderer)
+		return false;
+	const std::string_view name(reinterpret_cast<const char *>(renderer));
+	for (const std::string_view software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+		if (name.find(software) != std::string_view::npos)
+			return true;
+	return false;
 }
 
 std::unique_ptr<IRenderBackend> CreateGLBackend(TWindowHandle window, const TPresentParams &params)

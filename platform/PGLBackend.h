@@ -7,10 +7,12 @@
 #include "platform/PRenderBackend.h"
 
 #include <memory>
+#include <vector>
 
 namespace vantero::platform {
 
 struct TGLState;
+class TGLSubBuffer;
 
 class TGLBackend : public IRenderBackend {
 public:
@@ -18,6 +20,7 @@ public:
 	~TGLBackend() override;
 
 	std::string Name() const override { return "gl"; }
+	bool RasterisesInSoftware() const override;
 	bool Create(const TPresentParams &params) override;
 	bool SupportsFullScreenFormat(TTextureFormat format) const override;
 	uint64_t AvailableTextureMemory() const override;
@@ -26,6 +29,9 @@ public:
 	bool BeginScene() override;
 	bool EndScene() override;
 	void Present() override;
+	// Copies only the rectangles to the window where GLX can (a copy of part of the back buffer),
+	// else presents the whole picture.
+	void PresentRects(const std::vector<TPixelRect> &rects) override;
 	bool SupportsScissor() const override { return true; }
 	void SetScissor(const TPixelRect *rect) override;
 	bool EvictManagedResources() override { return true; }
@@ -44,6 +50,8 @@ private:
 
 	// Context, programs and buffers; shared with the textures so they can outlive the backend safely.
 	std::shared_ptr<TGLState> FGL;
+	// The window's partial present, when the GL driver offers one (else null).
+	std::unique_ptr<TGLSubBuffer> FSubBuffer;
 	// Texture of stage 0 (not owned).
 	TBackendTexture *FTexture = nullptr;
 	bool FInScene = false;

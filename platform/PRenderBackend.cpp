@@ -298,11 +298,21 @@ std::unique_ptr<IRenderBackend> CreateRenderBackend(TWindowHandle window, const 
 {
 	const char *choice = std::getenv("VANTERO_RENDERER");
 	const bool wantSoftware = choice && std::string_view(choice) == "software";
+	const bool wantGL = choice && std::string_view(choice) == "gl";
 	std::unique_ptr<IRenderBackend> backend;
 	if (!wantSoftware && !HeadlessVideoDriver()) {
 		backend = CreateGLBackend(window, params);
 		if (!backend)
 			SDL_Log("OpenGL 3.3 is not available; drawing with the software renderer");
+		// OpenGL without a GPU draws the same picture as the game's own renderer, several times
+		// slower: the game's own is used unless OpenGL is asked for.
+		if (backend && !wantGL && backend->RasterisesInSoftware()) {
+			static bool told = false;
+			if (!std::exchange(told, true))
+				SDL_Log("OpenGL draws in software on this machine; drawing with the game's own renderer "
+						"(VANTERO_RENDERER=gl uses OpenGL all the same)");
+			backend.reset();
+		}
 	}
 	if (!backend)
 		backend = CreateSoftwareBackend(window, params);

@@ -211,6 +211,9 @@ public:
 
 	// Short name: "gl" or "software".
 	virtual std::string Name() const = 0;
+	// Whether the drawing runs on the processor though the interface is a GPU's (OpenGL through a
+	// software rasteriser such as llvmpipe).
+	virtual bool RasterisesInSoftware() const { return false; }
 	// Creates the back buffer for the parameters; false when the backend cannot run.
 	virtual bool Create(const TPresentParams &params) = 0;
 	// Whether a full-screen back buffer of the format can be had.
