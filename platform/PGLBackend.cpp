@@ -489,17 +489,25 @@ bool TGLBackend::EndScene()
 	return true;
 }
 
-void TGLBackend::Present()
+bool TGLBackend::BeginWindowCopy(int &width, int &height)
 {
 	TGLState &gl = *FGL;
 	if (!gl.Alive || FOwnWindow)
-		return;
+		return false;
 	gl.MakeCurrent();
-	int w = 0, h = 0;
-	SDL_GL_GetDrawableSize(gl.Window, &w, &h);
+	SDL_GL_GetDrawableSize(gl.Window, &width, &height);
 	gl.Disable(GL_SCISSOR_TEST);
 	gl.BindFramebuffer(GL_READ_FRAMEBUFFER, gl.FrameBuffer);
 	gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+	return true;
+}
+
+void TGLBackend::Present()
+{
+	int w = 0, h = 0;
+	if (!BeginWindowCopy(w, h))
+		return;
+	TGLState &gl = *FGL;
 	// The frame buffer holds rows top-down; the window's origin is bottom-left.
 	gl.BlitFramebuffer(0, 0, FWidth, FHeight, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 	SDL_GL_SwapWindow(gl.Window);
@@ -508,20 +516,15 @@ void TGLBackend::Present()
 
 void TGLBackend::PresentRects(const std::vector<TPixelRect> &rects)
 {
-	TGLState &gl = *FGL;
-	if (!gl.Alive || FOwnWindow)
-		return;
-	gl.MakeCurrent();
 	int w = 0, h = 0;
-	SDL_GL_GetDrawableSize(gl.Window, &w, &h);
+	if (!BeginWindowCopy(w, h))
+		return;
 	// A window of another size shows the picture scaled: that takes the whole copy.
 	if (!FSubBuffer || !FSubBuffer->Available() || w != FWidth || h != FHeight) {
 		Present();
 		return;
 	}
-	gl.Disable(GL_SCISSOR_TEST);
-	gl.BindFramebuffer(GL_READ_FRAMEBUFFER, gl.FrameBuffer);
-	gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+	TGLState &gl = *FGL;
 	for (const TPixelRect &r : rects) {
 		const int left = std::max(0, r.Left), top = std::max(0, r.Top);
 		const int right = std::min(FWidth, r.Right), bottom = std::min(FHeight, r.Bottom);

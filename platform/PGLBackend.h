@@ -46,6 +46,9 @@ public:
 
 private:
 	bool CreateFrameBuffer();
+	// Makes the context current and binds the frame buffer for a copy to the window, whose drawable
+	// size it gives; false when there is no window to copy to.
+	bool BeginWindowCopy(int &width, int &height);
 	void ApplyStates(bool textured);
 
 	// Context, programs and buffers; shared with the textures so they can outlive the backend safely.
