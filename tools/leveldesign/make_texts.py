@@ -316,8 +316,9 @@ def elements():
         E.append(repeated("Help", i, "abs", x, y, w, h, SMALL, text))
     # Map: title and legend on the panel under the photo (panel 522..794 x 171..333, its rule
     # at y 208, the information scroll from MapScreenNfoScrollY 330); pins labelled beside
-    # their pins (one line of font04, 19 px)
-    pins = [(182, 371, "left"), (249, 322, "center"), (160, 196, "left"), (3, 170, "center"),
+    # their pins (one line of font04, 19 px), clear of the monuments' pictures beside the pins and of
+    # the sign that hangs below a pin to the right
+    pins = [(182, 371, "left"), (171, 308, "right"), (160, 196, "left"), (3, 170, "center"),
             (166, 219, "left"), (172, 242, "left"), (83, 333, "left")]
     for i, (title, pin, short, legend) in enumerate(MONUMENTS, start=1):
         E.append(repeated("MapScreenTitle", i, "rel", 515, 175, 275, 32, TITLE, title, "center"))
