@@ -184,8 +184,8 @@ GROUPS.append(("Help screen and its demonstrations", [
     *centred("Shutter1X", 40, "Shutter1Y", 265),
     *centred("HelpScreenBastaSampleX", 110, "HelpScreenBastaSampleY", 440),
     ("HelpWalkMoveY", 311, 371),
-    *centred("HelpScreenBonusSampleX", 440, "HelpScreenBonusSampleY", 100),
-    *centred("HelpScreenSuperBonusSampleX", 705, "HelpScreenSuperBonusSampleY", 295),
+    *centred("HelpScreenBonusSampleX", 452, "HelpScreenBonusSampleY", 100),
+    *centred("HelpScreenSuperBonusSampleX", 474, "HelpScreenSuperBonusSampleY", 378),
 ]))
 
 GROUPS.append(("High scores (the parchment is shifted by the program at width 1280)", [
