@@ -2,7 +2,7 @@
 // selection ring and the paths meet there, no pin label lies under a picture or under the sign that
 // hangs from a pin, and the timeline's caption stands under its gauge. Measured on the map tables,
 // the shipped texts of every language and both layouts, and the generated sign pictures.
-#include "render/UGraphicsFile.h"
+#include "PictureInkKit.h"
 #include "screens/UMapTables.h"
 
 #include <gtest/gtest.h>
@@ -68,40 +68,6 @@ std::vector<Box> PinLabels(const std::string& texts) {
     return boxes;
 }
 
-// The opaque part of a picture: its size and the first row that is mostly solid (a hanging
-// sign's plate below its cord), and the columns that carry any ink.
-struct Picture {
-    int Width = 0, Height = 0, SolidTop = -1, InkLeft = -1, InkRight = -1;
-};
-
-Picture Measure(const fs::path& path) {
-    Picture result;
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto file = DecodeGraphicsFile(path.string(), bytes.data(), bytes.size());
-    if (!file) return result;
-    const TGSoftwareSurface& picture = file->Picture(0);
-    const TGSoftwareSurface* alpha = file->AlphaPicture(0);
-    result.Width = picture.Width();
-    result.Height = picture.Height();
-    const auto alphaAt = [&](int x, int y) {
-        return alpha ? static_cast<int>(alpha->Pixel(x, y) & 0xFF) : static_cast<int>(picture.Pixel(x, y) >> 24);
-    };
-    for (int y = 0; y < result.Height; ++y) {
-        int solid = 0;
-        for (int x = 0; x < result.Width; ++x) {
-            const int a = alphaAt(x, y);
-            solid += a > 200;
-            if (a > 128) {
-                result.InkLeft = result.InkLeft < 0 ? x : std::min(result.InkLeft, x);
-                result.InkRight = std::max(result.InkRight, x);
-            }
-        }
-        if (result.SolidTop < 0 && solid * 10 >= result.Width * 6) result.SolidTop = y;
-    }
-    return result;
-}
-
 TEST(MapPlacesArtTest, EveryPictureStandsBesideItsPinInsideTheSelectionRing) {
     for (const map::TMapPicture& p : map::MonumentPictures) {
         SCOPED_TRACE(p.Monument);
@@ -144,7 +110,7 @@ class MapLabelsArtTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(MapLabelsArtTest, NoPinLabelLiesUnderAPictureOrTheHangingSign) {
     const fs::path sign = GameFolder / "graphics" / "L1033" / "ui" / "mapscreen" / "locked.png";
     if (!fs::exists(sign)) GTEST_SKIP() << "no generated pictures";
-    const Picture plate = Measure(sign);
+    const arttest::PictureInk plate = arttest::MeasureInk(sign);
     ASSERT_GE(plate.SolidTop, 0);
     for (const fs::directory_entry& entry : fs::directory_iterator(TextsFolder)) {
         const std::string name = entry.path().filename().string();
@@ -167,7 +133,7 @@ TEST_P(MapLabelsArtTest, NoPinLabelLiesUnderAPictureOrTheHangingSign) {
 TEST(MapPlacesArtTest, ConstructionTimeStandsUnderItsGauge) {
     const fs::path caption = GameFolder / "graphics" / "L1033" / "ui" / "mapscreen" / "constrtime.png";
     if (!fs::exists(caption)) GTEST_SKIP() << "no generated pictures";
-    const Picture words = Measure(caption);
+    const arttest::PictureInk words = arttest::MeasureInk(caption);
     ASSERT_GE(words.InkLeft, 0);
     const double middle = map::ConstructionLabel.X + (words.InkLeft + words.InkRight) / 2.0;
     EXPECT_NEAR(middle, map::TimelinePicture.X + 20, 4.0);

@@ -208,7 +208,7 @@ GROUPS.append(("Credits, congratulations and the welcome dialog's title", [
     ("Credits_3Y", 480, 540),
     *centred("CongratulationMenuX", 340, "CongratulationMenuY", 530),
     *centred("CongratulationTitleX", 250, "CongratulationTitleY", 30),
-    ("CongratulationRankX", 250, 490),
+    ("CongratulationRankX", 192, 432),
 ]))
 
 
