@@ -184,9 +184,13 @@ Canvas MenuBackground(ArtContext& ctx) {
         FillLinear(cr, 0, pyrBase - pyrH * 0.5, 0, pyrBase, {{0, Hex(0xA87A48)}, {1, Hex(0x7A5430)}});
         DrawCrane(c, pyrCx + pyrW * 0.3, pyrBase - 2 * k, 170 * k, true);
     }
-    // Palms framing the site and blocks waiting in the foreground.
-    DrawPalm(c, ctx.SubSeed("palm1"), 14 * k, H + 10, 300 * k, 34 * k);
-    DrawPalm(c, ctx.SubSeed("palm2"), g.siteLeft + 8 * k, g.horizon + 40 * k, 160 * k, -14 * k);
+    // Palms framing the site and blocks waiting in the foreground. The workers are drawn over this
+    // picture, so no palm may stand in front of them: the tall one at the left edge keeps its trunk
+    // left of the workers' ground and its crown above it (fronds droop about 0.27 of the height), and
+    // the small one stands on the horizon, behind them all.
+    const double tall = std::max(300 * k, (H + 10 - g.horizon) / 0.72);
+    DrawPalm(c, ctx.SubSeed("palm1"), -6 * k, H + 10, tall, 22 * k);
+    DrawPalm(c, ctx.SubSeed("palm2"), g.siteLeft + 8 * k, g.horizon + 2 * k, 160 * k, -14 * k);
     DrawPalm(c, ctx.SubSeed("palm3"), g.panelX - 40 * k, g.horizon + 60 * k, 250 * k, -26 * k);
     ArtRandom& r = ctx.Random();
     for (int i = 0; i < 6; ++i) {

@@ -299,7 +299,7 @@ Sequence Percents() {
 
 // ---- The message scroll ----
 
-constexpr int RollW = 260, RollH = 120;
+constexpr int RollW = 224, RollH = 120;   // ends left of the lowered parchment (ParchX 240 at 800 x 600)
 
 // A roll of parchment round a rod with gilded knobs, centred on x; thick = the roll's diameter.
 void Roller(cairo_t* cr, double x, double thick) {
