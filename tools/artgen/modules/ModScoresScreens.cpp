@@ -382,6 +382,19 @@ ARTGEN_MODULE(scorescreens) {
     reg.Add("<L>/ui/credits/btmmenu.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/credits/btmmenu", "Menu")), 110, 36, ctx.SubSeed("b"), 20); });
     // Welcome and congratulations titles.
     reg.Add("<L>/ui/congrats/welcome.png", [](ArtContext& ctx) { return Sequence(ScrollTitle(ctx.Words(Tr("ui/congrats/welcome", "Welcome!")))); });
+    // The fireworks' sparks: soft round glows in the four burst colours and a white-hot one (20 x 20).
+    reg.Add("base/stuff/spark.5.png", [](ArtContext&) {
+        static const uint32_t colours[5] = {0x58F058, 0xFFD838, 0x48D8FF, 0xFF58E8, 0xFFFFF0};
+        Sequence s;
+        for (const uint32_t colour : colours) {
+            Canvas c(20, 20);
+            const Rgba col = Hex(colour);
+            cairo_arc(c.Cr(), 10, 10, 10, 0, 2 * Pi);
+            FillRadial(c.Cr(), 10, 10, 0, 10, {{0.0, Lighten(col, 0.75)}, {0.22, Lighten(col, 0.3)}, {0.5, WithAlpha(col, 0.75)}, {1.0, WithAlpha(col, 0.0)}});
+            s.Frames.push_back(std::move(c));
+        }
+        return s;
+    });
     reg.Add("<L>/ui/congrats/welldone.png", [](ArtContext& ctx) { return Sequence(ScrollTitle(ctx.Words(Tr("ui/congrats/welldone", "Well Done!")))); });
 }
 
