@@ -72,11 +72,12 @@ int SparkFrame(uint32_t Argb)
 	return 0;
 }
 constexpr int HotFrame = 4;
-// The spark picture is this wide; a spark is drawn at this share of it, its streak smaller.
-constexpr double SparkPictureSize = 20;
-constexpr double SparkScale = 0.8;
-constexpr double StreakScale = 0.4;
-constexpr double HotScale = 0.45;
+// The spark picture's width, and the share of it drawn for a spark, a dot of its streak and its
+// white-hot centre.
+struct TSparkSizes {
+	double Picture = 20, Spark = 0.8, Streak = 0.4, Hot = 0.45;
+};
+constexpr TSparkSizes SparkSize;
 
 // A rectangle of game-area pixels the sparks keep out of.
 struct TClearArea {
@@ -95,16 +96,16 @@ void DrawSparkSprites(const TParticleExplosion &Burst, TSequence &Sparks, const 
 			continue;
 		const double a = SparkAlpha(p);
 		const auto glow = [&](int frame, double scale, double px, double py, double alpha) {
-			const double half = SparkPictureSize * scale / 2;
+			const double half = SparkSize.Picture * scale / 2;
 			DrawSprite(Sparks.Frame(frame), static_cast<int>(std::clamp(alpha, 0.0, 255.0) + 0.5), 0, scale, px - half, py - half);
 		};
 		const int frame = SparkFrame(p.Color);
 		for (int k = StreakDots; k >= 1; --k)
-			glow(frame, StreakScale, x - p.VX * StreakStep * k, y - p.VY * StreakStep * k,
+			glow(frame, SparkSize.Streak, x - p.VX * StreakStep * k, y - p.VY * StreakStep * k,
 				a * 0.6 * (1.0 - static_cast<double>(k) / (StreakDots + 1)));
-		glow(frame, SparkScale, x, y, a);
+		glow(frame, SparkSize.Spark, x, y, a);
 		if (p.Phase < 3)
-			glow(HotFrame, HotScale, x, y, a);
+			glow(HotFrame, SparkSize.Hot, x, y, a);
 	}
 }
 
