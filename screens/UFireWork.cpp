@@ -5,6 +5,8 @@
 #include "play/UBoardInput.h"
 #include "play/UParticleExplosion.h"
 #include "render/UD3DDevice.h"
+#include "render/USprite.h"
+#include "render/USpritePool.h"
 
 #include <algorithm>
 #include <array>
@@ -61,8 +63,55 @@ double SparkAlpha(const TParticle &P)
 	return phase * std::max(static_cast<double>(P.AlphaScale), AlphaFloor);
 }
 
-// Draws the halo, streak, core and hot centre of every living spark of the burst.
-void DrawSparkGlow(const TParticleExplosion &Burst)
+// The frame of the spark picture for a burst colour (the white-hot frame comes after the four).
+int SparkFrame(uint32_t Argb)
+{
+	for (size_t i = 0; i < FireWorkColors.size(); ++i)
+		if ((FireWorkColors[i] & 0xFFFFFFu) == (Argb & 0xFFFFFFu))
+			return static_cast<int>(i);
+	return 0;
+}
+constexpr int HotFrame = 4;
+// The spark picture's width, and the share of it drawn for a spark, a dot of its streak and its
+// white-hot centre.
+struct TSparkSizes {
+	double Picture = 20, Spark = 0.8, Streak = 0.4, Hot = 0.45;
+};
+constexpr TSparkSizes SparkSize;
+
+// A rectangle of game-area pixels the sparks keep out of.
+struct TClearArea {
+	double Left, Top, Right, Bottom;
+	bool Holds(double X, double Y) const { return X >= Left && X <= Right && Y >= Top && Y <= Bottom; }
+};
+
+// Draws every living spark of the burst as a soft round glow in its colour with a fading streak
+// behind it along its flight and a white-hot centre while it is young, outside the clear area.
+void DrawSparkSprites(const TParticleExplosion &Burst, TSequence &Sparks, const TClearArea &Clear)
+{
+	for (const TParticle &p : Burst.Particles()) {
+		const double x = p.X - GameOffsetX;
+		const double y = p.Y - GameOffsetY;
+		if (x < 0 || x > GameWidth || y < 0 || y > GameHeight || Clear.Holds(x, y))
+			continue;
+		const double a = SparkAlpha(p);
+		const auto glow = [&](int frame, double scale, double px, double py, double alpha) {
+			const double half = SparkSize.Picture * scale / 2;
+			DrawSprite(Sparks.Frame(frame), static_cast<int>(std::clamp(alpha, 0.0, 255.0) + 0.5), 0, scale, px - half, py - half);
+		};
+		const int frame = SparkFrame(p.Color);
+		for (int k = StreakDots; k >= 1; --k)
+			glow(frame, SparkSize.Streak, x - p.VX * StreakStep * k, y - p.VY * StreakStep * k,
+				a * 0.6 * (1.0 - static_cast<double>(k) / (StreakDots + 1)));
+		glow(frame, SparkSize.Spark, x, y, a);
+		if (p.Phase < 3)
+			glow(HotFrame, SparkSize.Hot, x, y, a);
+	}
+}
+
+// Draws the halo, streak, core and hot centre of every living spark of the burst as points, where
+// the spark picture is not loaded.
+void DrawSparkGlow(const TParticleExplosion &Burst, const TClearArea &Clear)
 {
 	if (RenderDevice == nullptr || !RenderDevice->Device || Burst.Finished)
 		return;
@@ -87,7 +136,7 @@ void DrawSparkGlow(const TParticleExplosion &Burst)
 		points.clear();
 		for (const TParticle &p : sparks)
 			if (p.X >= GameOffsetX && p.X <= GameOffsetX + GameWidth && p.Y >= GameOffsetY
-				&& p.Y <= GameOffsetY + GameHeight)
+				&& p.Y <= GameOffsetY + GameHeight && !Clear.Holds(p.X - GameOffsetX, p.Y - GameOffsetY))
 				add(p, SparkAlpha(p));
 		if (points.empty())
 			return;
@@ -122,8 +171,19 @@ void TFireWork::Launch()
 	Countdown = RandomReal(0.2, 1.0);
 	auto burst = std::make_unique<TParticleExplosion>();
 	const uint32_t color = FireWorkColors[static_cast<size_t>(RandomInt(static_cast<int>(FireWorkColors.size())))];
-	const double x = RandomReal(200, GameWidth - 200);
-	const double y = RandomReal(100, 200);
+	double x = 0;
+	double y = 0;
+	if (ClearRight > ClearLeft) {
+		// Beside the words: the middle half of the free band on a random side, in the upper half.
+		const bool left = RandomInt(2) == 0;
+		const double from = left ? 0 : ClearRight;
+		const double to = left ? ClearLeft : GameWidth;
+		x = RandomReal(from + (to - from) * 0.25, from + (to - from) * 0.75);
+		y = RandomReal(GameHeight * 0.12, GameHeight * 0.5);
+	} else {
+		x = RandomReal(200, GameWidth - 200);
+		y = RandomReal(100, 200);
+	}
 	burst->Firework(color, x, y);
 	Explosions.push_back(std::move(burst));
 }
@@ -146,10 +206,23 @@ void TFireWork::Update()
 		}
 		Vibrate(0, 0);
 		burst->UpdateAndDraw();
-		DrawSparkGlow(*burst);
+		const TClearArea clear{ClearLeft, ClearTop, ClearRight, ClearBottom};
+		if (TSequence *const sparks = SpritePool != nullptr ? SpritePool->FindSequence("stuff/spark") : nullptr;
+			sparks != nullptr && sparks->FrameCount() > HotFrame)
+			DrawSparkSprites(*burst, *sparks, clear);
+		else
+			DrawSparkGlow(*burst, clear);
 		if (i % ShakeEvery == 0)
 			Vibrate(FullSpeed, 0);
 	}
+}
+
+void TFireWork::KeepClearOf(double Left, double Top, double Right, double Bottom)
+{
+	ClearLeft = Left;
+	ClearTop = Top;
+	ClearRight = Right;
+	ClearBottom = Bottom;
 }
 
 } // namespace vantero

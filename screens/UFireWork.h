@@ -1,6 +1,7 @@
 #pragma once
 // Fireworks: bursts of coloured sparks launched at random times and places over the top of the
-// screen, each with a bang and a shake of the game controllers.
+// screen (or beside the words they must keep clear of), each with a bang and a shake of the game
+// controllers.
 
 #include <memory>
 #include <vector>
@@ -26,6 +27,10 @@ public:
 	const std::vector<std::unique_ptr<TParticleExplosion>> &GetExplosions() const { return Explosions; }
 	double GetCountdown() const { return Countdown; }
 
+	// The bursts go off in the free bands left and right of this span of the game area's width and
+	// no spark glows inside the rectangle (game-area pixels): the words there stay clear.
+	void KeepClearOf(double Left, double Top, double Right, double Bottom);
+
 public:
 	// Whether new bursts are launched.
 	bool Enabled = false;
@@ -38,6 +43,8 @@ private:
 	std::vector<std::unique_ptr<TParticleExplosion>> Explosions;
 	// Seconds until the next burst.
 	double Countdown = 0;
+	// The rectangle the bursts keep clear of; none while Right <= Left.
+	double ClearLeft = 0, ClearTop = 0, ClearRight = 0, ClearBottom = 0;
 };
 
 } // namespace vantero

@@ -14,6 +14,8 @@
 #include "screens/UScreenDrawing.h"
 #include "text/UTextConvert.h"
 
+#include <algorithm>
+
 namespace vantero {
 
 namespace {
@@ -82,6 +84,17 @@ TCongratulationsScreen::TCongratulationsScreen(IManager &Manager) : Manager(Mana
 	Font = std::make_unique<TFont>("font02");
 	for (int id = 1; id <= 6; ++id)
 		GetCongrat(id);
+
+	// The bursts go off beside the words, from the title down to the sheet's lower end, so that no
+	// spark glows over them. Texts 1, 2 and 4 to 6 give the words' span (3 stands beside the years).
+	double left = GameWidth;
+	double right = 0;
+	for (const int id : {1, 2, 4, 5, 6}) {
+		const TXMLTextType &text = GetCongrat(id);
+		left = std::min(left, text.X());
+		right = std::max(right, text.X() + text.Width());
+	}
+	FireWork->GetFireWork().KeepClearOf(left, ConfigReal("CongratulationTitleY"), right, ConfigReal("Credits_3Y"));
 }
 
 TCongratulationsScreen::~TCongratulationsScreen() = default;

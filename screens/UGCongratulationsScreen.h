@@ -1,6 +1,6 @@
 #pragma once
 // The congratulations after the whole campaign: the years the monuments took, the rank reached,
-// and fireworks over everything. The button leads to the high scores.
+// and fireworks beside the words. The button leads to the high scores.
 
 #include "game/UScreenFactory.h"
 #include "scene/UGWidget.h"

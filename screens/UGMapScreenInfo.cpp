@@ -243,10 +243,10 @@ void TMapScreen::AfterRender()
 		KeyboardNavigation = false;
 	}
 
-	if (!FreePlay) {
-		DrawTrophies();
+	// The trophy shelf shows the player's trophies in free play too: an empty shelf reads as a fault.
+	DrawTrophies();
+	if (!FreePlay)
 		DrawTimeline();
-	}
 	DrawTexts();
 	if (GameComplete && !Leaving)
 		PulseCelebrate();

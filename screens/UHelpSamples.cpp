@@ -59,20 +59,29 @@ std::string Piece(const std::string &Name)
 	return HelpElementPath(Name);
 }
 
+// A tile that falls in at T from the row above (X, Y) and has landed at T + 0.25, with the picture
+// Sprite. It slides out from under the board's top edge: the rows above the board are cut away, so
+// no piece ever shows outside its frame.
+TKey &SlideIn(TTimeline &Line, double T, double X, double Y, const std::string &Sprite)
+{
+	TKey &in = Line.At(T);
+	in.Alpha = 0;
+	in.X = X;
+	in.Y = Y;
+	in.SetSprite(Sprite);
+	in.ClipTop = in.ClipBottom;
+	TKey &landed = Line.At(T + 0.25);
+	landed.Alpha = 255;
+	landed.ClipTop = 0;
+	return landed;
+}
+
 // One phase of a tile that falls in from one row above at (X, Y) at T, stands, and vanishes at
 // T + 1.25 with the kill sequence KillSprite; the phase ends at T + PhaseEnd.
 void FallAndVanish(TTimeline &Line, double T, double X, double Y, int Tile, const std::string &KillSprite,
 	double PhaseEnd)
 {
-	TKey &in = Line.At(T);
-	in.Alpha = 0;
-	in.X = X;
-	in.Y = Y - 50;
-	in.SetSprite(Piece("marble1" + std::to_string(Tile)));
-	TKey &landed = Line.At(T + 0.25);
-	landed.Alpha = 255;
-	landed.X = X;
-	landed.Y = Y;
+	SlideIn(Line, T, X, Y, Piece("marble1" + std::to_string(Tile)));
 	Line.HoldAt(T + 1.25);
 	TKey &kill = Line.At(T + 1.25);
 	kill.Frame = 0;
@@ -141,15 +150,7 @@ void AddMatchSample(TGWidget &Page)
 	for (int n = 1; n <= 2; ++n) {
 		const double T = Phase * (n - 1);
 		const std::string tile = "marble1" + std::to_string(3 - n);
-		TKey &in = bLine.At(T);
-		in.Alpha = 0;
-		in.X = x + 50;
-		in.Y = y - 50;
-		in.SetSprite(Piece(tile));
-		TKey &landed = bLine.At(T + 0.25);
-		landed.Alpha = 255;
-		landed.X = x + 50;
-		landed.Y = y;
+		SlideIn(bLine, T, x + 50, y, Piece(tile));
 		TKey &selected = bLine.At(T + 0.25);
 		selected.FrameRate = 20;
 		selected.Frame = 0;
@@ -407,15 +408,7 @@ void AddBonusSample(TGWidget &Page)
 	}
 	TGWidget &fifth = NewPart(Page);
 	TTimeline fifthLine(fifth);
-	TKey &in = fifthLine.At(0);
-	in.Alpha = 0;
-	in.X = x + 200;
-	in.Y = y - 50;
-	in.SetSprite(Piece("marble12"));
-	TKey &landed = fifthLine.At(0.25);
-	landed.Alpha = 255;
-	landed.X = x + 200;
-	landed.Y = y;
+	SlideIn(fifthLine, 0, x + 200, y, Piece("marble12"));
 	for (const double t : {1.25, 2.5, 5.5})
 		fifthLine.HoldAt(t);
 	TKey &kill = fifthLine.At(5.5);

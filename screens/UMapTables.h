@@ -15,9 +15,20 @@ struct TMapPoint {
 // Where the pin of monument i stands (index i - 1).
 inline constexpr std::array<TMapPoint, 7> PinPositions = {
 	{{170, 377}, {309, 311}, {146, 205}, {53, 195}, {152, 226}, {158, 249}, {69, 339}}};
-// Where monument i is: the selection marker and the fade-out of Play (index i - 1).
+// Where monument i is: the selection marker and the fade-out of Play (index i - 1). The marker's
+// ring (centred 7 px further on) takes in the pin and the monument's picture beside it.
 inline constexpr std::array<TMapPoint, 7> MonumentPositions = {
-	{{219, 379}, {400, 313}, {146, 206}, {86, 213}, {152, 227}, {158, 250}, {192, 341}}};
+	{{158, 376}, {310, 303}, {146, 206}, {65, 194}, {152, 227}, {158, 250}, {57, 337}}};
+
+// A monument's little picture painted on the map sheet beside its pin, clear of the pin's label:
+// the middle of its foot and its width (the height is four fifths of it).
+struct TMapPicture {
+	int Monument = 0;
+	TMapPoint Foot;
+	int Width = 0;
+};
+inline constexpr std::array<TMapPicture, 4> MonumentPictures = {
+	{{1, {153, 392}, 30}, {2, {317, 314}, 30}, {4, {84, 209}, 22}, {7, {52, 354}, 30}}};
 
 // The way from monument k to k + 1 (index k - 1): the picture's origin, the direction it is
 // revealed in, the offset of the arrow and the points the arrow runs through (from the origin).
@@ -31,16 +42,16 @@ struct TMapPath {
 inline const std::array<TMapPath, 6> &Paths()
 {
 	static const std::array<TMapPath, 6> paths = {{
-		{{224, 296}, {1, 0}, {0, 0},
-			{{3, 91}, {16, 74}, {28, 59}, {41, 46}, {54, 34}, {68, 23}, {83, 14}, {98, 7}, {114, 3}, {132, 2},
-				{148, 4}, {161, 9}, {172, 15}, {184, 26}}},
-		{{154, 186}, {-1, 0}, {0, 2},
-			{{255, 138}, {246, 110}, {240, 95}, {230, 77}, {218, 62}, {207, 52}, {194, 41}, {180, 32}, {160, 22},
-				{144, 14}, {128, 9}, {111, 5}, {91, 2}, {70, 2}, {53, 3}, {35, 8}, {8, 19}, {5, 20}}},
-		{{95, 213}, {-1, 0}, {-5, -2}, {{64, 2}, {63, 2}, {49, 7}, {37, 10}, {14, 11}, {10, 10}}},
-		{{91, 221}, {1, 0}, {0, -2}, {{3, 2}, {11, 10}, {24, 18}, {35, 21}, {49, 21}, {62, 19}, {69, 16}}},
+		{{163, 288}, {1, 0}, {0, 0},
+			{{3, 96}, {13, 78}, {23, 63}, {33, 49}, {44, 37}, {56, 25}, {68, 15}, {81, 8}, {95, 3}, {111, 2}, {125, 3},
+				{136, 8}, {145, 14}, {155, 24}}},
+		{{154, 183}, {-1, 0}, {0, 2},
+			{{165, 131}, {164, 104}, {163, 89}, {159, 72}, {152, 58}, {145, 48}, {137, 38}, {128, 29}, {114, 20},
+				{103, 12}, {92, 8}, {80, 5}, {66, 2}, {51, 3}, {39, 4}, {26, 10}, {7, 22}, {5, 23}}},
+		{{81, 202}, {-1, 0}, {-5, -2}, {{78, 13}, {77, 13}, {57, 13}, {40, 11}, {9, 4}, {3, 2}}},
+		{{70, 202}, {1, 0}, {0, -2}, {{3, 2}, {14, 13}, {32, 25}, {46, 31}, {64, 35}, {81, 36}, {90, 35}}},
 		{{152, 232}, {0, 1}, {0, 0}, {{7, 2}, {5, 8}, {7, 16}, {8, 18}, {10, 24}}},
-		{{162, 260}, {0, 1}, {0, 0}, {{3, 2}, {5, 20}, {7, 36}, {11, 50}, {20, 63}, {27, 75}, {30, 80}, {37, 90}}},
+		{{61, 260}, {0, 1}, {0, 0}, {{104, 2}, {81, 19}, {60, 35}, {44, 48}, {31, 60}, {18, 72}, {13, 77}, {3, 86}}},
 	}};
 	return paths;
 }

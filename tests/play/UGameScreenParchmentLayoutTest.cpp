@@ -53,6 +53,40 @@ TEST_F(ParchmentLayoutTest, TheLoweredParchmentHidesTheBoardInsideTheGameArea)
 		EXPECT_LE(ParchX + width, GameWidth);
 		EXPECT_GE(ParchY, 0);
 		EXPECT_TRUE(covered(ConfigInteger("GameBigTrophyBigX"), ConfigInteger("GameBigTrophyBigY")));
+
+		// The workers are drawn after the parchment: on every monument the heads of those on their
+		// walking line pass under its lowest solid row (the figure's ink starts 12 rows below the top
+		// of its 68-pixel picture, which stands on the line).
+		int lowestSolid = -1;
+		for (int y = 0; y < height; ++y)
+			for (int x = 0; x < width; ++x)
+				if (alpha == nullptr || (alpha->Pixel(x, y) & 0xFF) >= 200) {
+					lowestSolid = y;
+					break;
+				}
+		for (int level = 1; level <= 7; ++level) {
+			UseShippedData(level, 1, layout);
+			const int head = AttributeInteger(Screen.GetLevelNode(), "WorkerInitialY") - 68 + 12;
+			EXPECT_LT(ParchY + lowestSolid, head) << "the workers of monument " << level << " walk over the parchment";
+		}
+	}
+}
+
+TEST_F(ParchmentLayoutTest, TheMessageRollEndsLeftOfTheLoweredParchment)
+{
+	namespace fs = std::filesystem;
+	const fs::path roll = fs::path(VANTERO_BINARY_DIR) / "game" / "graphics" / "base" / "stuff" / "msgrollani.8.png";
+	if (!fs::exists(roll))
+		GTEST_SKIP() << "no generated roll";
+	const std::vector<uint8_t> bytes = ReadFileBytes(roll.string());
+	const std::unique_ptr<TGraphicsFile> picture = DecodeGraphicsFile(roll.string(), bytes.data(), bytes.size());
+	ASSERT_NE(picture, nullptr);
+	// The strip holds eight frames side by side; the roll stands 10 pixels from the left edge.
+	const int rollWidth = picture->Picture(0).Width() / 8;
+	for (const char *layout : {"R800x600", "R1280x720"}) {
+		SCOPED_TRACE(layout);
+		UseShippedData(1, 1, layout);
+		EXPECT_LE(10 + rollWidth, ParchX) << "the roll hides under the parchment";
 	}
 }
 

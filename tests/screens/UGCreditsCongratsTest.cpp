@@ -240,6 +240,34 @@ TEST_F(FireWorkTest, BurstsLaunchEveryFifthToOneSecondEachWithItsBang)
 	}
 }
 
+TEST_F(FireWorkTest, BurstsKeptClearOfTheWordsGoOffBesideThem)
+{
+	TFireWork fireWork;
+	fireWork.Enabled = true;
+	fireWork.KeepClearOf(150, 30, 650, 480);
+	FrameTime = 0.01;
+	int launches = 0;
+	for (int frame = 0; frame < 2000; ++frame) {
+		const size_t before = fireWork.GetExplosions().size();
+		fireWork.Update();
+		if (fireWork.GetExplosions().size() == before)
+			continue;
+		++launches;
+		// A new burst's sparks still stand round its point of origin.
+		const std::vector<TParticle> sparks = fireWork.GetExplosions().back()->Particles();
+		ASSERT_FALSE(sparks.empty());
+		double x = 0;
+		double y = 0;
+		for (const TParticle &spark : sparks) {
+			x += spark.X / sparks.size();
+			y += spark.Y / sparks.size();
+		}
+		EXPECT_TRUE(x < 150 - 10 || x > 650 + 10) << "a burst goes off over the words at x " << x;
+		EXPECT_LT(y, 600 * 0.5 + 10);
+	}
+	EXPECT_GE(launches, 20);
+}
+
 TEST_F(FireWorkTest, TheLastRunningBurstLeavesTheControllersShakingWhenItsIndexIsAMultipleOfFive)
 {
 	// Bursts live 10 to 20 s here, so the newest burst is the last one running.

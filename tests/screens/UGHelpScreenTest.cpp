@@ -338,6 +338,13 @@ TEST_F(HelpScreenTest, TheShippedLayoutsKeepEveryDemonstrationOnThePageForAWhole
 				const bool figure = k.SpriteName.str().rfind("characters/", 0) == 0;
 				ASSERT_TRUE(k.X >= 0 && k.X + 40 <= c.Width && k.Y >= 0 && k.Y + (figure ? 68 : 50) <= c.Height)
 					<< k.SpriteName << " at " << k.X << ", " << k.Y << " after " << t << " s";
+				// A gem shows only inside its board (falling in, it slides out under the top edge).
+				const std::string &name = k.SpriteName.str();
+				if (name.find("marble1") == std::string::npos || name.find("kill") != std::string::npos)
+					continue;
+				const bool bonus = k.X > ConfigInteger("HelpMatchSampleX") + 150 + 10;
+				const double boardTop = bonus ? ConfigInteger("HelpScreenBonusSampleY") : ConfigInteger("HelpMatchSampleY");
+				EXPECT_GE(k.Y + k.ClipTop, boardTop - 1) << name << " above its board after " << t << " s";
 			}
 		}
 	}

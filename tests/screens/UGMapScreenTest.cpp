@@ -8,7 +8,9 @@
 #include "scene/UGButton.h"
 #include "scenery/UHistorian.h"
 #include "screens/UGMapScreen.h"
+#include "screens/UMapTables.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -57,10 +59,16 @@ protected:
 		AddSequence("ui/mapscreen/timelineindicator", 1, 40, 12);
 		for (int i = 1; i <= 3; ++i)
 			AddSequence("ui/mapscreen/mark" + TwoDigits(i), 1, 30, 12);
-		// The paths at the sizes of the game's pictures (their widths and heights pace the arrow).
-		const int pathSizes[6][2] = {{189, 96}, {260, 143}, {69, 16}, {74, 26}, {15, 29}, {42, 95}};
-		for (int i = 1; i <= 6; ++i)
-			AddSequence("ui/mapscreen/path" + TwoDigits(i), 1, pathSizes[i - 1][0], pathSizes[i - 1][1]);
+		// The paths at the sizes of the game's pictures, 5 px past their farthest point (their widths
+		// and heights pace the arrow).
+		for (int i = 1; i <= 6; ++i) {
+			int width = 12, height = 12;
+			for (const map::TMapPoint &point : map::Paths()[static_cast<size_t>(i - 1)].Points) {
+				width = std::max(width, point.X + 5);
+				height = std::max(height, point.Y + 5);
+			}
+			AddSequence("ui/mapscreen/path" + TwoDigits(i), 1, width, height);
+		}
 		// The timeline's year number.
 		std::ofstream(Folder / "cfg/no-tfx/fonts/font05.des") << "0123456789\r\n6*6*6*6*6*6*6*6*6*6";
 		AddSequence("fonts/font05", 1, 60, 10);
@@ -333,19 +341,19 @@ TEST_F(MapScreenTest, ArrowTurnsTheShortWayAlongEveryPath)
 	}
 }
 
-TEST_F(MapScreenTest, TrophyRowShowsThePlayersRecordInTheCampaignOnly)
+TEST_F(MapScreenTest, TrophyRowShowsThePlayersRecordInEveryModeTheTimelineInTheCampaignOnly)
 {
 	MakeMap(4, 2);
 	Progress().Trophies = {2, 0, 5, 0, 0, 0, 0};
-	Manager->ShowMap(false, -1, false);
-	EXPECT_EQ(Drawn("trophyring").size(), 7u);
-	// Slots are 57 pixels apart, shifted by the map's offset (240, 60).
-	EXPECT_EQ(Drawn("smalltrophy"), (std::vector<std::string>{"smalltrophy01:0@282,157", "smalltrophy03:0@396,157"}));
-	EXPECT_EQ(Drawn("trophyribbon"), (std::vector<std::string>{"trophyribbon:1@295,204", "trophyribbon:2@409,204"}));
-
-	Manager->ShowMap(true, -1, false);
-	EXPECT_TRUE(Drawn("trophy").empty());
-	EXPECT_TRUE(Drawn("timeline").empty());
+	for (const bool freePlay : {false, true}) {
+		SCOPED_TRACE(freePlay ? "free play" : "campaign");
+		Manager->ShowMap(freePlay, -1, false);
+		EXPECT_EQ(Drawn("trophyring").size(), 7u);
+		// Slots are 57 pixels apart, shifted by the map's offset (240, 60).
+		EXPECT_EQ(Drawn("smalltrophy"), (std::vector<std::string>{"smalltrophy01:0@282,157", "smalltrophy03:0@396,157"}));
+		EXPECT_EQ(Drawn("trophyribbon"), (std::vector<std::string>{"trophyribbon:1@295,204", "trophyribbon:2@409,204"}));
+		EXPECT_EQ(Drawn("timeline").empty(), freePlay);
+	}
 }
 
 TEST_F(MapScreenTest, WonTrophyIsCountedOnceAndFliesToItsSlot)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace vantero::art {
 
@@ -83,10 +84,13 @@ Canvas DrawLogo(double width, bool plaque) {
         SetSource(cr, Hex(0xE8C070, 0.85));
         cairo_stroke(cr);
     }
-    // Sun disc rising behind the title.
+    // Sun disc rising behind the title: a wide glow that fades out before the picture's edges, so
+    // that no straight edge of it shows on the sky.
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, w, h);
-    FillRadial(cr, w / 2.0, 72 * s, 0, 120 * s, {{0.0, Hex(0xFFF6D0, 0.55)}, {0.5, Hex(0xFFD070, 0.25)}, {1.0, Hex(0xFFD070, 0.0)}});
+    cairo_translate(cr, w / 2.0, 72 * s);
+    cairo_scale(cr, 2.0, 1.0);
+    cairo_arc(cr, 0, 0, 70 * s, 0, 2 * std::numbers::pi);
+    FillRadial(cr, 0, 0, 0, 70 * s, {{0.0, Hex(0xFFF6D0, 0.55)}, {0.5, Hex(0xFFD070, 0.25)}, {1.0, Hex(0xFFD070, 0.0)}});
     cairo_restore(cr);
     DrawTextCentred(c, "Vantero", big, w / 2.0, 98 * s);
     // Ornamental rules beside VISTA.

@@ -81,21 +81,25 @@ void DrawPyramid(Canvas& c, uint32_t seed, double cx, double baseY, double width
         const double halfBottom = width / 2 * (1.0 - static_cast<double>(t) / tiers);
         const double halfTop = width / 2 * (1.0 - static_cast<double>(t + 1) / tiers) + tierH * 0.2;
         const double mx = ox + width / 2;
-        // Left (shadow) half and right (sunlit) half of the tier face.
+        // The tier face in sunlight, shaded softly towards the left, away from the sun: one stone
+        // with one light, not two halves.
         cairo_move_to(cr, mx - halfBottom, y1);
         cairo_line_to(cr, mx - halfTop, y0);
-        cairo_line_to(cr, mx + width * 0.06 * (1 - double(t) / tiers), y0);
-        cairo_line_to(cr, mx + width * 0.06 * (1 - double(t) / tiers), y1);
-        cairo_close_path(cr);
-        cairo_set_source_surface(cr, shade.Surface(), 0, 0);
-        cairo_fill(cr);
-        cairo_move_to(cr, mx + width * 0.06 * (1 - double(t) / tiers), y1);
-        cairo_line_to(cr, mx + width * 0.06 * (1 - double(t) / tiers), y0);
         cairo_line_to(cr, mx + halfTop, y0);
         cairo_line_to(cr, mx + halfBottom, y1);
         cairo_close_path(cr);
+        cairo_save(cr);
+        cairo_clip_preserve(cr);
         cairo_set_source_surface(cr, lit.Surface(), 0, 0);
         cairo_fill(cr);
+        cairo_set_source_surface(cr, shade.Surface(), 0, 0);
+        cairo_pattern_t* fade = cairo_pattern_create_linear(mx - width / 2, 0, mx + width / 2, 0);
+        cairo_pattern_add_color_stop_rgba(fade, 0.0, 0, 0, 0, 0.8);
+        cairo_pattern_add_color_stop_rgba(fade, 0.45, 0, 0, 0, 0.35);
+        cairo_pattern_add_color_stop_rgba(fade, 0.8, 0, 0, 0, 0.0);
+        cairo_mask(cr, fade);
+        cairo_pattern_destroy(fade);
+        cairo_restore(cr);
         // Course lines of the blocks.
         cairo_set_line_width(cr, 1.0);
         SetSource(cr, Hex(0x4A3018, 0.35));

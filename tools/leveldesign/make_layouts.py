@@ -184,8 +184,8 @@ GROUPS.append(("Help screen and its demonstrations", [
     *centred("Shutter1X", 40, "Shutter1Y", 265),
     *centred("HelpScreenBastaSampleX", 110, "HelpScreenBastaSampleY", 440),
     ("HelpWalkMoveY", 311, 371),
-    *centred("HelpScreenBonusSampleX", 440, "HelpScreenBonusSampleY", 100),
-    *centred("HelpScreenSuperBonusSampleX", 705, "HelpScreenSuperBonusSampleY", 295),
+    *centred("HelpScreenBonusSampleX", 452, "HelpScreenBonusSampleY", 100),
+    *centred("HelpScreenSuperBonusSampleX", 474, "HelpScreenSuperBonusSampleY", 378),
 ]))
 
 GROUPS.append(("High scores (the parchment is shifted by the program at width 1280)", [
@@ -208,7 +208,7 @@ GROUPS.append(("Credits, congratulations and the welcome dialog's title", [
     ("Credits_3Y", 480, 540),
     *centred("CongratulationMenuX", 340, "CongratulationMenuY", 530),
     *centred("CongratulationTitleX", 250, "CongratulationTitleY", 30),
-    ("CongratulationRankX", 250, 490),
+    ("CongratulationRankX", 192, 432),
 ]))
 
 

@@ -92,23 +92,23 @@ TIPS = [
 ]
 
 HELP = [
-    # 1, beside the match demonstration
+    # 1, right of the match demonstration (its board 60..210 x 100..200)
     (230, 100, 200, 110, "Swap two neighbouring gems to make a line of three or more. "
      "Each line wears down the stone under it and throws bricks to your workers."),
-    # 2, beside the bonus demonstration
-    (440, 160, 320, 80, "A line of four leaves a fire stone, a line of five a star stone. "
+    # 2, under the bonus demonstration (452..702 x 100..150); its bullet keeps clear of text 1
+    (452, 160, 318, 80, "A line of four leaves a fire stone, a line of five a star stone. "
      "Their fireballs burn up the gems in their way."),
-    # 3, right of the conveyor demonstration (which spans 40..395 x 228..385)
-    (410, 240, 240, 120, "Stone blocks appear on the board. Bring them down to the bottom "
+    # 3, right of the conveyor demonstration (which spans 40..396 x 228..388)
+    (410, 240, 360, 84, "Stone blocks appear on the board. Bring them down to the bottom "
      "row: the mechanic pushes them onto the conveyor and the carriers haul them away."),
-    # 4, under the super bonus
-    (470, 370, 300, 70, "Set off enough fire and star stones and a sun stone drops in. "
+    # 4, right of the super bonus on its dais (centred at 474, 378)
+    (530, 336, 245, 84, "Set off enough fire and star stones and a sun stone drops in. "
      "It clears gems where they matter most."),
-    # 5, beside the grumbling worker
+    # 5, right of the grumbling worker
     (230, 440, 220, 84, "Workers need bricks. Leave them idle too long and they go home; "
      "when the last one leaves, the stage is lost."),
-    # 6, general goal
-    (470, 450, 300, 70, "Clear every stone tile and deliver every block before the water "
+    # 6, right of the water clock the page draws beside it, the general goal
+    (530, 428, 245, 96, "Clear every stone tile and deliver every block before the water "
      "clock runs dry to raise the next part of the monument."),
 ]
 
@@ -316,8 +316,9 @@ def elements():
         E.append(repeated("Help", i, "abs", x, y, w, h, SMALL, text))
     # Map: title and legend on the panel under the photo (panel 522..794 x 171..333, its rule
     # at y 208, the information scroll from MapScreenNfoScrollY 330); pins labelled beside
-    # their pins (one line of font04, 19 px)
-    pins = [(182, 371, "left"), (249, 322, "center"), (160, 196, "left"), (3, 170, "center"),
+    # their pins (one line of font04, 19 px), clear of the monuments' pictures beside the pins and of
+    # the sign that hangs below a pin to the right
+    pins = [(182, 371, "left"), (171, 308, "right"), (160, 196, "left"), (3, 170, "center"),
             (166, 219, "left"), (172, 242, "left"), (83, 333, "left")]
     for i, (title, pin, short, legend) in enumerate(MONUMENTS, start=1):
         E.append(repeated("MapScreenTitle", i, "rel", 515, 175, 275, 32, TITLE, title, "center"))

@@ -52,41 +52,6 @@ Canvas SampleBoard(const ArtContext& ctx, int w, int h, const std::string& rowLe
     return c;
 }
 
-// The cover over the block-pushing corner: a carved sandstone relief of a block on rollers.
-Canvas Shutter(const ArtContext& ctx) {
-    const int n = ShutterSize;
-    Canvas c(n, n);
-    Canvas stone = StoneTexture(n, n, ctx.SubSeed("stone"), Hex(0xCDB088), 30.0);
-    c.Paint(stone, 0, 0);
-    Bevel(c, 4, 1.0);
-    Groove(c, 12, 12, n - 24, n - 24, 8, 1.2);
-    cairo_t* cr = c.Cr();
-    // Block on three rollers, a rope pulling it to the left.
-    const double bx = 42, by = 40, bw = 46, bh = 34;
-    cairo_rectangle(cr, bx, by, bw, bh);
-    GoldFill(cr, by, by + bh);
-    cairo_move_to(cr, bx + 6, by + 10);
-    cairo_line_to(cr, bx + bw - 6, by + 10);
-    cairo_move_to(cr, bx + 6, by + 22);
-    cairo_line_to(cr, bx + bw - 6, by + 22);
-    SetSource(cr, Hex(0x7A4A14, 0.6));
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
-    for (int i = 0; i < 3; ++i) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, bx + 8 + 15 * i, by + bh + 6, 5, 0, 2 * Pi);
-        GoldFill(cr, by + bh + 1, by + bh + 11);
-    }
-    cairo_move_to(cr, 22, by + bh + 13);
-    cairo_line_to(cr, n - 22, by + bh + 13);
-    GoldStroke(cr, 1.6, by + bh + 12, by + bh + 14);
-    cairo_move_to(cr, bx, by + 14);
-    cairo_curve_to(cr, bx - 10, by + 12, bx - 16, by + 16, 24, by + 20);
-    GoldStroke(cr, 1.4, by + 10, by + 20);
-    for (const auto& [x, y] : {std::pair{6.0, 6.0}, {n - 6.0, 6.0}, {6.0, n - 6.0}, {n - 6.0, n - 6.0}}) Rosette(c, x, y, 4);
-    return c;
-}
-
 // The caption sign: a carved stone plaque with gilded lettering.
 Canvas Sign(const ArtContext& ctx) {
     Canvas c(SignW, SignH);
@@ -165,6 +130,103 @@ void Conveyor(Canvas& c, double x0, double y0) {
     GoldStroke(cr, 1.2, top, top + 3);
 }
 
+// A water clock standing on the page with its foot's middle at (cx, base): an upper bowl dripping
+// into a tall jar whose water stands half high behind a scale of notches (44 x 70).
+void WaterClock(Canvas& c, double cx, double base) {
+    cairo_t* cr = c.Cr();
+    EllipsePath(cr, cx, base, 26, 5);
+    FillRadial(cr, cx, base, 0, 26, {{0.0, Hex(0x5A3A18, 0.35)}, {1.0, Hex(0x5A3A18, 0.0)}});
+    // The jar: a bronze-rimmed glassy column on a plinth.
+    const double jw = 26, jtop = base - 50, jbot = base - 6;
+    cairo_rectangle(cr, cx - 18, jbot, 36, 6);
+    FillLinear(cr, cx - 18, 0, cx + 18, 0, {{0.0, Hex(0x7A4A1C)}, {0.45, Hex(0xD8A048)}, {1.0, Hex(0x5A3010)}});
+    RoundRectPath(cr, cx - jw / 2, jtop, jw, jbot - jtop, 4);
+    FillLinear(cr, cx - jw / 2, 0, cx + jw / 2, 0, {{0.0, Hex(0xC8B898, 0.9)}, {0.4, Hex(0xF2EAD6, 0.9)}, {1.0, Hex(0xA89878, 0.9)}});
+    const double water = jbot - (jbot - jtop) * 0.48;
+    cairo_rectangle(cr, cx - jw / 2 + 2, water, jw - 4, jbot - water - 1);
+    FillLinear(cr, 0, water, 0, jbot, {{0.0, Hex(0x6AB0D0)}, {1.0, Hex(0x2E6A92)}});
+    cairo_set_line_width(cr, 1.0);
+    for (int i = 1; i <= 5; ++i) {
+        const double y = jbot - (jbot - jtop) * i / 6.0;
+        cairo_move_to(cr, cx + jw / 2 - 1, y);
+        cairo_line_to(cr, cx + jw / 2 - (i % 2 ? 5 : 8), y);
+    }
+    SetSource(cr, Hex(0x5A3412, 0.8));
+    cairo_stroke(cr);
+    RoundRectPath(cr, cx - jw / 2, jtop, jw, jbot - jtop, 4);
+    cairo_set_line_width(cr, 1.6);
+    GoldStroke(cr, 1.6, jtop, jbot);
+    // The bowl above with its spout and the falling drops.
+    cairo_move_to(cr, cx - 16, jtop - 14);
+    cairo_curve_to(cr, cx - 14, jtop - 2, cx + 14, jtop - 2, cx + 16, jtop - 14);
+    cairo_close_path(cr);
+    GoldFill(cr, jtop - 14, jtop - 4);
+    cairo_rectangle(cr, cx - 1.5, jtop - 5, 3, 4);
+    GoldFill(cr, jtop - 5, jtop - 1);
+    for (const double y : {jtop + 4.0, jtop + 11.0}) {
+        EllipsePath(cr, cx, y, 1.4, 2.2);
+        SetSource(cr, Hex(0x3A86B8, 0.9));
+        cairo_fill(cr);
+    }
+    cairo_move_to(cr, cx, jtop + 15);
+    cairo_line_to(cr, cx, water);
+    SetSource(cr, Hex(0x3A86B8, 0.35));
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+}
+
+// A mud-brick storehouse whose right wall ends at the right edge of a w x h picture, its ground at
+// y ground: the carriers come out from behind it and drag the stones in. Blocks wait at its door.
+void Storehouse(Canvas& c, double w, double ground) {
+    cairo_t* cr = c.Cr();
+    const double left = 10, top = ground - 78, roof = top - 10;
+    EllipsePath(cr, (left + w) / 2, ground, (w - left) / 2 + 6, 6);
+    FillRadial(cr, (left + w) / 2, ground, 0, (w - left) / 2 + 6, {{0.0, Hex(0x5A3A18, 0.35)}, {1.0, Hex(0x5A3A18, 0.0)}});
+    cairo_rectangle(cr, left, top, w - left, ground - top);
+    FillLinear(cr, left, 0, w, 0, {{0.0, Hex(0xB08850)}, {0.6, Hex(0xD8B47A)}, {1.0, Hex(0xC09A60)}});
+    // Brick courses.
+    cairo_set_line_width(cr, 0.8);
+    for (double y = top + 9; y < ground; y += 9) {
+        cairo_move_to(cr, left, y);
+        cairo_line_to(cr, w, y);
+        const double shift = std::fmod((y - top) / 9, 2.0) < 1 ? 0 : 9;
+        for (double x = left + shift + 6; x < w; x += 18) {
+            cairo_move_to(cr, x, y - 9);
+            cairo_line_to(cr, x, y);
+        }
+    }
+    SetSource(cr, Hex(0x7A5428, 0.45));
+    cairo_stroke(cr);
+    // The flat roof of beams and its shade.
+    cairo_rectangle(cr, left - 6, roof, w - left + 6, top - roof);
+    FillLinear(cr, 0, roof, 0, top, {{0.0, Hex(0x9A6A34)}, {1.0, Hex(0x5A3A18)}});
+    for (double x = left - 2; x < w; x += 12) {
+        cairo_arc(cr, x, top + 2, 2.6, 0, 2 * Pi);
+        SetSource(cr, Hex(0x6A4420));
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, left, top, w - left, 5);
+    SetSource(cr, Hex(0x2A1404, 0.3));
+    cairo_fill(cr);
+    // The dark doorway and a block waiting before it.
+    const double dx = left + 14, dw = 30, dtop = ground - 46;
+    cairo_move_to(cr, dx, ground);
+    cairo_line_to(cr, dx, dtop + 8);
+    cairo_curve_to(cr, dx, dtop - 2, dx + dw, dtop - 2, dx + dw, dtop + 8);
+    cairo_line_to(cr, dx + dw, ground);
+    cairo_close_path(cr);
+    FillLinear(cr, 0, dtop, 0, ground, {{0.0, Hex(0x1E1008)}, {1.0, Hex(0x3A2412)}});
+    cairo_rectangle(cr, dx + dw + 6, ground - 16, 22, 15);
+    FillLinear(cr, 0, ground - 16, 0, ground, {{0.0, Hex(0xE8D4A8)}, {1.0, Hex(0xA8906A)}});
+    cairo_rectangle(cr, dx + dw + 6, ground - 16, 22, 15);
+    SetSource(cr, Hex(0x5A3A18, 0.7));
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    // The corner post at the picture's right edge, behind which the carriers pass.
+    cairo_rectangle(cr, w - 6, roof, 6, ground - roof);
+    FillLinear(cr, w - 6, 0, w, 0, {{0.0, Hex(0x8A5E2E)}, {1.0, Hex(0x5A3A18)}});
+}
+
 // The help page's backdrop, laid out from the layout's sample positions and help-text boxes.
 Canvas HelpBackdrop(ArtContext& ctx) {
     const int w = ctx.GameWidth(), h = ctx.GameHeight();
@@ -220,8 +282,22 @@ Canvas HelpBackdrop(ArtContext& ctx) {
         cairo_close_path(cr);
         GoldFill(cr, ly - 4, ly + 4);
     }
+    // The water clock beside the goal (text 6), in the column of the super bonus's dais.
+    if (texts.size() >= 6) WaterClock(c, sx, texts[5].Y + texts[5].H / 2 + 34);
     Groove(c, dx - 5, dy - 4, DoneW + 10, DoneH + 8, 12, 0.6);
     Grain(c, ctx.SubSeed("grain"), 0.015);
+    return c;
+}
+
+// The cover over the block-pushing corner: the page itself there, with the storehouse the carriers
+// walk behind, so that the cover reads as part of the page.
+Canvas Shutter(ArtContext& ctx) {
+    const KeyValues& v = ctx.Values();
+    const int x = static_cast<int>(v.Real("Shutter1X")), y = static_cast<int>(v.Real("Shutter1Y"));
+    const std::string page = "base/R" + std::to_string(ctx.GameWidth()) + "x" + std::to_string(ctx.GameHeight()) + "/ui/help/Help.png";
+    Canvas c = ForeignPicture(ctx, "helpscreen", page).Frames.at(0).Crop(x, y, ShutterSize, ShutterSize);
+    // The carriers' feet are 474 px below the push-block sample's origin.
+    Storehouse(c, ShutterSize, v.Int("HelpPushBlockSampleY") + 474 - y + 2);
     return c;
 }
 
@@ -231,7 +307,7 @@ ARTGEN_MODULE(helpscreen) {
     reg.Add("base/ui/help/bg1.png", [](ArtContext& ctx) { return Sequence(SampleBoard(ctx, MatchW, MatchH, "cc")); }, {}, 2.0);
     reg.Add("base/ui/help/bg2.png", [](ArtContext& ctx) { return Sequence(SampleBoard(ctx, MatchW, MatchH, "bc")); }, {}, 2.0);
     reg.Add("base/ui/help/bg3.png", [](ArtContext& ctx) { return Sequence(SampleBoard(ctx, BonusW, BonusH, "c")); }, {}, 1.0);
-    reg.Add("base/ui/help/shutter1.jpg", [](ArtContext& ctx) { return Sequence(Shutter(ctx)); });
+    reg.Add("base/<R>/ui/help/shutter1.jpg", [](ArtContext& ctx) { return Sequence(Shutter(ctx)); }, WriteOptions{.JpegQuality = 95}, 4.0);
     reg.Add("<L>/ui/help/btdone.4.png", [](ArtContext& ctx) { return TextButton(DoneW, DoneH, ctx.SubSeed("b"), ctx.Words(Tr("ui/help/btdone", "Done"))); });
     reg.Add("<L>/ui/help/help_sign.png", [](ArtContext& ctx) { return Sequence(Sign(ctx)); });
     reg.Add("base/<R>/ui/help/Help.png", [](ArtContext& ctx) { return Sequence(HelpBackdrop(ctx)); }, {}, 4.0);

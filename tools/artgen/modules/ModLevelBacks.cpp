@@ -639,13 +639,52 @@ void Angkor(Canvas& c, const ArtContext& ctx, const Theme& t, const Site& s, dou
     FillVertical(cr, hz + 10 * k, s.MonBase + 8 * k, Darken(t.Mid, 0.25), Darken(t.Mid, 0.5));
     TreeLine(c, ctx.SubSeed("near"), 0, s.W, s.MonBase + 4 * k, 26 * k, Darken(t.Mid, 0.3), 0);
     Water(c, t, ctx.SubSeed("moat"), s.MonBase + 8 * k, s.YardTop + 6, Hex(0x1A3050), Hex(0x0A1624), mx);
-    // The causeway across the moat to the site.
-    cairo_rectangle(cr, s.MonX + 30 * k, s.MonBase + 8 * k, (s.MonRight - s.MonX) * 0.5, s.YardTop - s.MonBase);
-    FillLinear(cr, s.MonX, 0, s.MonRight, 0, {{0.0, Hex(0x6E6450)}, {1.0, Hex(0x3A3428)}});
-    for (double x = s.MonX + 30 * k; x < s.MonX + 30 * k + (s.MonRight - s.MonX) * 0.5; x += 10 * k) {
-        cairo_rectangle(cr, x, s.MonBase + 6 * k, 5 * k, 4 * k);
-        SetSource(cr, Hex(0x8A7E66));
-        cairo_fill(cr);
+    // The causeway across the moat to the site: laterite blocks in the moonlight, widening towards
+    // the viewer, in courses, between two low balustrades.
+    const double cx0 = s.MonX + 30 * k, cw = (s.MonRight - s.MonX) * 0.5, top = s.MonBase + 8 * k, bottom = s.YardTop;
+    const double spread = cw * 0.18;
+    const auto causeway = [&]() {
+        cairo_move_to(cr, cx0, top);
+        cairo_line_to(cr, cx0 + cw, top);
+        cairo_line_to(cr, cx0 + cw + spread, bottom);
+        cairo_line_to(cr, cx0 - spread, bottom);
+        cairo_close_path(cr);
+    };
+    const Canvas blocks = StoneTexture(static_cast<int>(s.W), static_cast<int>(s.H), ctx.SubSeed("causeway"), Hex(0x7E6A54), 18.0 * k);
+    cairo_save(cr);
+    causeway();
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, blocks.Surface(), 0, 0);
+    cairo_paint(cr);
+    // Moonlight on the far end, the near end in the dark; the left side lit, the right in shade.
+    cairo_rectangle(cr, cx0 - spread, top, cw + 2 * spread, bottom - top);
+    FillVertical(cr, top, bottom, Hex(0xC8D0E0, 0.18), Hex(0x080C18, 0.55));
+    cairo_rectangle(cr, cx0 - spread, top, cw + 2 * spread, bottom - top);
+    FillLinear(cr, cx0 - spread, 0, cx0 + cw + spread, 0, {{0.0, Hex(0xFFFFFF, 0.06)}, {0.6, Hex(0x000000, 0.0)}, {1.0, Hex(0x000000, 0.35)}});
+    // Courses of blocks, closer together towards the far end.
+    cairo_set_line_width(cr, std::max(1.0, 0.9 * k));
+    SetSource(cr, Hex(0x1A1410, 0.5));
+    for (double f = 0.06; f < 1.0; f += 0.05 + f * 0.12) {
+        const double y = top + (bottom - top) * f, grow = spread * f;
+        cairo_move_to(cr, cx0 - grow, y);
+        cairo_line_to(cr, cx0 + cw + grow, y);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    // The balustrades along both edges, with posts.
+    for (const double side : {0.0, 1.0}) {
+        const double xTop = cx0 + side * cw, xBottom = side ? cx0 + cw + spread : cx0 - spread;
+        cairo_move_to(cr, xTop, top - 4 * k);
+        cairo_line_to(cr, xBottom, bottom - 6 * k);
+        cairo_set_line_width(cr, 3 * k);
+        SetSource(cr, side ? Hex(0x3A3024) : Hex(0x8A7A60));
+        cairo_stroke(cr);
+        for (double f = 0; f <= 1.0; f += 0.2) {
+            const double x = xTop + (xBottom - xTop) * f, y = top + (bottom - top) * f;
+            cairo_rectangle(cr, x - 1.5 * k, y - (6 + 4 * f) * k, 3 * k, (6 + 4 * f) * k);
+            SetSource(cr, side ? Hex(0x2E261C) : Hex(0x9A8A6E));
+            cairo_fill(cr);
+        }
     }
 }
 

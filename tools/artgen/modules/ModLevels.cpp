@@ -301,19 +301,54 @@ Canvas Cabin(int level) {
     return c;
 }
 
+// The gik's boulder: a rounded block of porous volcanic stone, lit from the upper left, with pits,
+// a crack and a rim of light, on its own shadow.
 Canvas Boulder(double k, uint32_t seed) {
     const int w = static_cast<int>(80 * k), h = static_cast<int>(50 * k);
     Canvas c(w, h);
     cairo_t* cr = c.Cr();
     GroundShadow(c, w * 0.55, h - 4, w * 0.48, 5 * k, 0.45);
-    cairo_move_to(cr, 4 * k, h - 5 * k);
-    cairo_curve_to(cr, 2 * k, h * 0.4, w * 0.3, 3 * k, w * 0.55, 4 * k);
-    cairo_curve_to(cr, w * 0.8, 3 * k, w - 3 * k, h * 0.45, w - 4 * k, h - 5 * k);
-    cairo_close_path(cr);
-    FillRadial(cr, w * 0.35, h * 0.3, 2, w * 0.7, {{0.0, Hex(0xB8A890)}, {0.6, Hex(0x7A6A58)}, {1.0, Hex(0x3A3028)}});
-    Canvas moss(w, h);
-    Weather(c, seed, 0.2, 0.06, 8 * k);
-    Bevel(c, 2 * k, 0.8);
+    const auto outline = [&]() {
+        cairo_move_to(cr, 4 * k, h - 5 * k);
+        cairo_curve_to(cr, 2 * k, h * 0.4, w * 0.3, 3 * k, w * 0.55, 4 * k);
+        cairo_curve_to(cr, w * 0.8, 3 * k, w - 3 * k, h * 0.45, w - 4 * k, h - 5 * k);
+        cairo_close_path(cr);
+    };
+    const Canvas stone = StoneTexture(w, h, seed, Hex(0x8A6656), 12.0 * k);
+    cairo_save(cr);
+    outline();
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, stone.Surface(), 0, 0);
+    cairo_paint(cr);
+    // Light from the upper left, the underside in shade.
+    cairo_rectangle(cr, 0, 0, w, h);
+    FillRadial(cr, w * 0.32, h * 0.22, 2, w * 0.75,
+               {{0.0, Hex(0xFFE8C8, 0.35)}, {0.45, Hex(0xFFE8C8, 0.0)}, {0.75, Hex(0x1A0E08, 0.25)}, {1.0, Hex(0x1A0E08, 0.6)}});
+    // Pits of the porous stone.
+    ArtRandom r(seed ^ 0x9A1u);
+    for (int i = 0; i < 26; ++i) {
+        const double px = r.Real(0.1, 0.9) * w, py = r.Real(0.2, 0.9) * h, pr = r.Real(0.8, 2.0) * k;
+        cairo_arc(cr, px, py, pr, 0, 2 * M_PI);
+        SetSource(cr, Hex(0x2A1810, 0.45));
+        cairo_fill(cr);
+        cairo_arc(cr, px + 0.6 * k, py + 0.6 * k, pr * 0.6, 0, 2 * M_PI);
+        SetSource(cr, Hex(0xE8C8A8, 0.25));
+        cairo_fill(cr);
+    }
+    // A crack down its face.
+    cairo_move_to(cr, w * 0.58, 6 * k);
+    cairo_curve_to(cr, w * 0.52, h * 0.35, w * 0.64, h * 0.5, w * 0.56, h - 8 * k);
+    cairo_set_line_width(cr, 1.2 * k);
+    SetSource(cr, Hex(0x20120A, 0.6));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    // A rim of light along the top.
+    cairo_move_to(cr, 8 * k, h * 0.45);
+    cairo_curve_to(cr, 10 * k, h * 0.2, w * 0.3, 5 * k, w * 0.55, 5 * k);
+    cairo_set_line_width(cr, 1.5 * k);
+    SetSource(cr, Hex(0xFFE0B8, 0.45));
+    cairo_stroke(cr);
+    Weather(c, seed, 0.12, 0.05, 8 * k);
     return c;
 }
 

@@ -4,12 +4,14 @@
 #include "ArtScene.h"
 #include "ArtText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantero::art {
 namespace {
 
 constexpr int BarW = 359, BarH = 46;   // the bar is clipped to round(p x 359) x 46
+constexpr int CaptionInk = 152;        // how far the caption's ink reaches below its top
 
 // The building site at the loading screen: a pyramid rising under scaffolding, palms, blocks.
 Canvas LoadingScreen(ArtContext& ctx) {
@@ -23,8 +25,12 @@ Canvas LoadingScreen(ArtContext& ctx) {
     DrawHills(c, ctx.SubSeed("far"), horizon - 28 * k, 40 * k, Hex(0xC9A27A), 0.9);
     DrawHills(c, ctx.SubSeed("mid"), horizon - 6 * k, 26 * k, Hex(0xB98E5E), 0.5);
     DrawGround(c, ctx.SubSeed("ground"), horizon);
-    const double pyrW = (ctx.Wide() ? 520 : 420) * k;
-    DrawPyramid(c, ctx.SubSeed("pyramid"), w * 0.5, horizon + 12 * k, pyrW, pyrW * 0.55, 9, 0.72);
+    // The pyramid and the tips of its scaffold stay below the caption (the logo's ink ends about
+    // 152 px below its top), flatter rather than into the letters.
+    const double pyrBase = horizon + 12 * k;
+    const double pyrH = std::min((ctx.Wide() ? 520 : 420) * k * 0.55, pyrBase - (ctx.Values().Int("LoadingScreenCaptionY") + CaptionInk));
+    const double pyrW = std::min((ctx.Wide() ? 520 : 420) * k, pyrH / 0.45);
+    DrawPyramid(c, ctx.SubSeed("pyramid"), w * 0.5, pyrBase, pyrW, pyrH, 9, 0.72);
     DrawCrane(c, w * 0.5 + pyrW * 0.36, horizon + 10 * k, 150 * k, true);
     DrawPalm(c, ctx.SubSeed("palm1"), w * 0.08, horizon + 40 * k, 230 * k, 30 * k);
     DrawPalm(c, ctx.SubSeed("palm2"), w * 0.15, horizon + 30 * k, 170 * k, -20 * k);
@@ -101,53 +107,57 @@ Canvas LoadingButton(const std::string& text) {
     return c;
 }
 
-// The splash: the title over an evening temple front, framed in bronze; opaque (1-bit alpha picture).
+// The splash, as large as the game's screen: the title over an evening temple front, framed in
+// bronze; opaque (1-bit alpha picture). Laid out on a 640 x 480 card scaled to the screen's height
+// and centred on its width, the palms moving out to the sides of a wide screen.
 Canvas Splash(ArtContext& ctx) {
-    const int w = 640, h = 480;
-    const double sunX = w * 0.5, sunY = h * 0.62;
+    const int w = ctx.GameWidth(), h = ctx.GameHeight();
+    const double k = h / 480.0, mid = w / 2.0;
+    const double sunX = mid, sunY = h * 0.62;
     Canvas c(w, h);
     DrawSky(c, ctx.SubSeed("sky"), sunX, sunY);
-    DrawHills(c, ctx.SubSeed("hills"), h * 0.72, 30, Hex(0xB88A5E), 0.7);
+    DrawHills(c, ctx.SubSeed("hills"), h * 0.72, 30 * k, Hex(0xB88A5E), 0.7);
     DrawGround(c, ctx.SubSeed("ground"), h * 0.76);
     // Temple front in silhouette against the low sun: columns, architrave and pediment.
     cairo_t* cr = c.Cr();
-    const double baseY = h * 0.84, colH = 118, left = 160, right = w - 160;
+    const double baseY = h * 0.84, colH = 118 * k, left = mid - 160 * k, right = mid + 160 * k;
     const int cols = 6;
     Canvas temple(w, h);
     cairo_t* tc = temple.Cr();
     for (int i = 0; i < cols; ++i) {
         const double x = left + (right - left) * i / (cols - 1);
-        cairo_rectangle(tc, x - 11, baseY - colH, 22, colH);
-        cairo_rectangle(tc, x - 15, baseY - colH - 8, 30, 8);
+        cairo_rectangle(tc, x - 11 * k, baseY - colH, 22 * k, colH);
+        cairo_rectangle(tc, x - 15 * k, baseY - colH - 8 * k, 30 * k, 8 * k);
     }
-    cairo_rectangle(tc, left - 28, baseY - colH - 28, right - left + 56, 20);
-    cairo_move_to(tc, left - 34, baseY - colH - 28);
-    cairo_line_to(tc, w / 2.0, baseY - colH - 80);
-    cairo_line_to(tc, right + 34, baseY - colH - 28);
+    cairo_rectangle(tc, left - 28 * k, baseY - colH - 28 * k, right - left + 56 * k, 20 * k);
+    cairo_move_to(tc, left - 34 * k, baseY - colH - 28 * k);
+    cairo_line_to(tc, mid, baseY - colH - 80 * k);
+    cairo_line_to(tc, right + 34 * k, baseY - colH - 28 * k);
     cairo_close_path(tc);
-    cairo_rectangle(tc, left - 40, baseY, right - left + 80, 10);
-    cairo_rectangle(tc, left - 52, baseY + 10, right - left + 104, 10);
-    FillLinear(tc, 0, baseY - colH - 80, 0, baseY + 20, {{0.0, Hex(0x7A4A2A)}, {1.0, Hex(0x3A2212)}});
-    EdgeLight(temple, 90, 2.0, Hex(0xFFC070, 0.9), 1.0);
+    cairo_rectangle(tc, left - 40 * k, baseY, right - left + 80 * k, 10 * k);
+    cairo_rectangle(tc, left - 52 * k, baseY + 10 * k, right - left + 104 * k, 10 * k);
+    FillLinear(tc, 0, baseY - colH - 80 * k, 0, baseY + 20 * k, {{0.0, Hex(0x7A4A2A)}, {1.0, Hex(0x3A2212)}});
+    EdgeLight(temple, 90, 2.0 * k, Hex(0xFFC070, 0.9), 1.0);
     c.Paint(temple, 0, 0);
-    DrawPalm(c, ctx.SubSeed("palmL"), 60, h * 0.86, 220, 24);
-    DrawPalm(c, ctx.SubSeed("palmR"), w - 50, h * 0.88, 240, -30);
+    const double palmSpread = std::min(mid - 60 * k, 270 * k + (w - 640 * k) * 0.3);
+    DrawPalm(c, ctx.SubSeed("palmL"), mid - palmSpread, h * 0.86, 220 * k, 24 * k);
+    DrawPalm(c, ctx.SubSeed("palmR"), mid + palmSpread + 10 * k, h * 0.88, 240 * k, -30 * k);
     SunGrade(c, ctx.SubSeed("grade"), sunX, sunY, 0.5);
-    const Canvas logo = DrawLogo(460, false);
-    c.Paint(logo, (w - logo.Width()) / 2.0, 22);
+    const Canvas logo = DrawLogo(static_cast<int>(460 * k), false);
+    c.Paint(logo, (w - logo.Width()) / 2.0, 22 * k);
     TextStyle by;
     by.Family = fonts::Title;
     by.Italic = true;
-    by.Size = 17;
+    by.Size = 17 * k;
     by.FillTop = Hex(0xFFF4D8);
     by.FillBottom = Hex(0xF0D8A8);
     by.OutlineWidth = 0;
-    by.ShadowDy = 1.5;
-    by.ShadowBlur = 2.5;
+    by.ShadowDy = 1.5 * k;
+    by.ShadowBlur = 2.5 * k;
     by.Shadow = Hex(0x000000, 0.85);
-    DrawTextCentred(c, "a Korvane Games production", by, w / 2.0, h - 24);
+    DrawTextCentred(c, "a Korvane Games production", by, mid, h - 24 * k);
     // Bronze frame.
-    const double fw = 8;
+    const double fw = std::round(8 * k);
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_rectangle(cr, fw, fw, w - 2 * fw, h - 2 * fw);
@@ -175,5 +185,5 @@ ARTGEN_MODULE(loading) {
             [](ArtContext& ctx) { return Sequence(BarLabel(ctx.Words(Tr("loading/preparing", "Preparing the site…")))); });
     reg.Add("<L>/loading/click.png", [](ArtContext& ctx) { return Sequence(LoadingButton(ctx.Words(Tr("loading/click", "Click to start building")))); });
     reg.Add("<L>/loading/Press.png", [](ArtContext& ctx) { return Sequence(LoadingButton(ctx.Words(Tr("loading/Press", "Press START to begin")))); });
-    reg.Add("no-gfx/base/loading/SplashScreen.png", [](ArtContext& ctx) { return Sequence(Splash(ctx)); }, {}, 5.0);
+    reg.Add("no-gfx/base/<R>/loading/SplashScreen.png", [](ArtContext& ctx) { return Sequence(Splash(ctx)); }, {}, 5.0);
 }

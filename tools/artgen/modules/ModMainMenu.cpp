@@ -184,9 +184,13 @@ Canvas MenuBackground(ArtContext& ctx) {
         FillLinear(cr, 0, pyrBase - pyrH * 0.5, 0, pyrBase, {{0, Hex(0xA87A48)}, {1, Hex(0x7A5430)}});
         DrawCrane(c, pyrCx + pyrW * 0.3, pyrBase - 2 * k, 170 * k, true);
     }
-    // Palms framing the site and blocks waiting in the foreground.
-    DrawPalm(c, ctx.SubSeed("palm1"), 14 * k, H + 10, 300 * k, 34 * k);
-    DrawPalm(c, ctx.SubSeed("palm2"), g.siteLeft + 8 * k, g.horizon + 40 * k, 160 * k, -14 * k);
+    // Palms framing the site and blocks waiting in the foreground. The workers are drawn over this
+    // picture, so no palm may stand in front of them: the tall one at the left edge keeps its trunk
+    // left of the workers' ground and its crown above it (fronds droop about 0.27 of the height), and
+    // the small one stands on the horizon, behind them all.
+    const double tall = std::max(300 * k, (H + 10 - g.horizon) / 0.72);
+    DrawPalm(c, ctx.SubSeed("palm1"), -6 * k, H + 10, tall, 22 * k);
+    DrawPalm(c, ctx.SubSeed("palm2"), g.siteLeft + 8 * k, g.horizon + 2 * k, 160 * k, -14 * k);
     DrawPalm(c, ctx.SubSeed("palm3"), g.panelX - 40 * k, g.horizon + 60 * k, 250 * k, -26 * k);
     ArtRandom& r = ctx.Random();
     for (int i = 0; i < 6; ++i) {
@@ -249,14 +253,25 @@ Canvas MenuBackground(ArtContext& ctx) {
             cairo_arc(cr, ox + 44 * k + i * 24 * k, oy + oh * 0.62, 2.2 * k, 0, 2 * Pi);
         }
         cairo_fill(cr);
-        // Ropes running ahead to the haulers.
+        // Ropes laid out ahead of the sledge for the haulers, each ending in a coil on the sand
+        // beside a stake (no rope ends in empty sand).
         SetSource(cr, Hex(0x6A4A26, 0.9));
         cairo_set_line_width(cr, 1.5 * k);
+        const double ground = oy + oh + 10 * k;
         for (int i = 0; i < 2; ++i) {
+            const double endX = ox + ol + (70 + i * 26) * k, endY = ground - 4 * k + i * 5 * k;
             cairo_move_to(cr, ox + ol + 16 * k, oy + oh * (0.4 + i * 0.3));
-            cairo_curve_to(cr, ox + ol + 50 * k, oy + oh * 0.8 + i * 8 * k, ox + ol + 90 * k, oy - 10 * k + i * 6 * k, ox + ol + 130 * k, oy - 30 * k + i * 10 * k);
+            cairo_curve_to(cr, ox + ol + 34 * k, oy + oh + i * 4 * k, ox + ol + 50 * k, endY, endX - 8 * k, endY);
+            cairo_stroke(cr);
+            for (int loop = 0; loop < 3; ++loop) {
+                EllipsePath(cr, endX, endY, (7 - loop * 1.6) * k, (3 - loop * 0.6) * k);
+                cairo_stroke(cr);
+            }
         }
-        cairo_stroke(cr);
+        const double stakeX = ox + ol + 120 * k;
+        cairo_rectangle(cr, stakeX, ground - 16 * k, 3 * k, 14 * k);
+        FillLinear(cr, stakeX, 0, stakeX + 3 * k, 0, {{0, Hex(0x9A6A38)}, {1, Hex(0x4A2A10)}});
+        SetSource(cr, Hex(0x6A4A26, 0.9));
     }
     // Long shadows of the afternoon across the foreground.
     cairo_rectangle(cr, 0, g.horizon, W, H - g.horizon);

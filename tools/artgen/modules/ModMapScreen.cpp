@@ -5,6 +5,8 @@
 #include "ArtText.h"
 #include "UiKitA.h"
 
+#include "screens/UMapTables.h"
+
 #include <array>
 #include <cmath>
 #include <string>
@@ -18,16 +20,10 @@ using uia::Pi;
 
 std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
-// Where things sit on the 800 x 600 map sheet.
-constexpr std::array<std::pair<int, int>, 7> PinPos = {{{170, 377}, {309, 311}, {146, 205}, {53, 195}, {152, 226}, {158, 249}, {69, 339}}};
-constexpr std::array<std::pair<int, int>, 7> MonPos = {{{219, 379}, {400, 313}, {146, 206}, {86, 213}, {152, 227}, {158, 250}, {192, 341}}};
-const std::vector<std::vector<std::pair<int, int>>> PathPoints = {
-    {{3, 91}, {16, 74}, {28, 59}, {41, 46}, {54, 34}, {68, 23}, {83, 14}, {98, 7}, {114, 3}, {132, 2}, {148, 4}, {161, 9}, {172, 15}, {184, 26}},
-    {{255, 138}, {246, 110}, {240, 95}, {230, 77}, {218, 62}, {207, 52}, {194, 41}, {180, 32}, {160, 22}, {144, 14}, {128, 9}, {111, 5}, {91, 2}, {70, 2}, {53, 3}, {35, 8}, {8, 19}, {5, 20}},
-    {{64, 2}, {63, 2}, {49, 7}, {37, 10}, {14, 11}, {10, 10}},
-    {{3, 2}, {11, 10}, {24, 18}, {35, 21}, {49, 21}, {62, 19}, {69, 16}},
-    {{7, 2}, {5, 8}, {7, 16}, {8, 18}, {10, 24}},
-    {{3, 2}, {5, 20}, {7, 36}, {11, 50}, {20, 63}, {27, 75}, {30, 80}, {37, 90}}};
+// Where things sit on the 800 x 600 map sheet: the game's own tables.
+using map::MonumentPictures;
+using map::MonumentPositions;
+using map::PinPositions;
 constexpr std::array<uint32_t, 7> MonumentColour = {0xE0B050, 0x3A8FC0, 0xC0603A, 0x8A5AB0, 0x4E9A48, 0x3A5AB8, 0xD8D8D0};
 
 // ---- The map sheet ----
@@ -135,9 +131,11 @@ Canvas MapSheet(ArtContext& ctx) {
     ArtRandom& rnd = ctx.Random();
     auto clearOfPlaces = [&](double x, double y) {
         for (int i = 0; i < 7; ++i) {
-            if (std::hypot(x - PinPos[i].first - 7, y - PinPos[i].second - 7) < 24) return false;
-            if (std::hypot(x - MonPos[i].first - 7, y - MonPos[i].second - 7) < 26) return false;
+            if (std::hypot(x - PinPositions[i].X - 7, y - PinPositions[i].Y - 7) < 24) return false;
+            if (std::hypot(x - MonumentPositions[i].X - 7, y - MonumentPositions[i].Y - 7) < 26) return false;
         }
+        for (const map::TMapPicture& p : MonumentPictures)
+            if (std::hypot(x - p.Foot.X, y - p.Foot.Y + p.Width * 0.4) < p.Width * 0.6 + 8) return false;
         return y > 175;
     };
     cairo_set_line_width(cr, 1.0);
@@ -166,14 +164,13 @@ Canvas MapSheet(ArtContext& ctx) {
             }
         }
     }
-    // Monument vignettes where the map has room for them.
-    for (int m : {1, 2, 4, 7}) {
-        const double cx = MonPos[m - 1].first + 7, cy = MonPos[m - 1].second + 7;
-        const double sz = m == 4 ? 22 : 30;
+    // Monument vignettes standing on their pins, where the map has room for them.
+    for (const map::TMapPicture& p : MonumentPictures) {
+        const double sz = p.Width;
         Canvas v(64, 64);
-        uia::DrawMonument(v, m, 32 - sz / 2, 32 - sz * 0.8, sz, sz * 0.8, MonumentLook::Colour);
-        DropShadow(c, v, cx - 32, cy - 32 - 4, 3, 2, 2, Hex(0x2A1404, 0.45));
-        c.Paint(v, cx - 32, cy - 32 - 4);
+        uia::DrawMonument(v, p.Monument, 32 - sz / 2, 32 - sz * 0.8, sz, sz * 0.8, MonumentLook::Colour);
+        DropShadow(c, v, p.Foot.X - 32, p.Foot.Y - 32, 3, 2, 2, Hex(0x2A1404, 0.45));
+        c.Paint(v, p.Foot.X - 32, p.Foot.Y - 32);
     }
     DrawShip(cr, 330, 470, 1.2);
     DrawShip(cr, 240, 500, 0.9);
@@ -274,7 +271,8 @@ Canvas Pin(int colour, int monument) {
 }
 
 Canvas PathPicture(int k) {
-    const auto& pts = PathPoints[k - 1];
+    std::vector<std::pair<int, int>> pts;
+    for (const map::TMapPoint& p : map::Paths()[k - 1].Points) pts.emplace_back(p.X, p.Y);
     int w = 0, h = 0;
     for (auto& p : pts) { w = std::max(w, p.first + 5); h = std::max(h, p.second + 5); }
     w = std::max(w, 12); h = std::max(h, 12);
@@ -670,16 +668,29 @@ Canvas ScrollPicture(int m, int stage) {
     return c;
 }
 
-// A small hanging sign with a word (90 x 30).
+// A small sign with a word hanging from the pin on a cord (w x h plate, Drop px below the pin):
+// the picture's corner is the pin, and the plate hangs clear of the pin's label beside it.
+constexpr int SignDrop = 18;
 Canvas WordSign(ArtContext& ctx, const std::string& word, const Rgba& ink, int w, int h) {
-    Canvas c(w, h);
+    Canvas c(w, h + SignDrop);
+    cairo_t* cr = c.Cr();
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 1.4);
+    SetSource(cr, Hex(0x4A2A12, 0.9));
+    for (const double foot : {14.0, 30.0}) {
+        cairo_move_to(cr, 2, 1.5);
+        cairo_line_to(cr, foot, SignDrop + 4);
+    }
+    cairo_stroke(cr);
+    cairo_arc(cr, 2, 1.5, 1.5, 0, 2 * Pi);
+    cairo_fill(cr);
     Canvas slab = uia::StoneSlab(w - 4, h - 4, ctx.SubSeed("sign"), Hex(0xEAD6AA), 6, false);
-    DropShadow(c, slab, 2, 2, 2, 3, 3, Hex(0x140800, 0.55));
-    c.Paint(slab, 2, 2);
+    DropShadow(c, slab, 2, SignDrop + 2, 2, 3, 3, Hex(0x140800, 0.55));
+    c.Paint(slab, 2, SignDrop + 2);
     TextStyle t = uia::InkText(h * 0.55);
     t.FillTop = Lighten(ink, 0.15);
     t.FillBottom = ink;
-    DrawTextInBox(c, word, t, 6, 3, w - 12, h - 6);
+    DrawTextInBox(c, word, t, 6, SignDrop + 3, w - 12, h - 6);
     return c;
 }
 
@@ -722,10 +733,13 @@ ARTGEN_MODULE(mapscreen) {
     reg.Add("<L>/ui/mapscreen/btcelebrate.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/mapscreen/btcelebrate", "Celebrate")), 120, 40, ctx.SubSeed("b"), 22); });
     reg.Add("<L>/ui/mapscreen/locked.png", [](ArtContext& ctx) { return Sequence(WordSign(ctx, ctx.Words(Tr("ui/mapscreen/locked", "Locked")), Hex(0x8A1A10), 90, 30)); });
     reg.Add("<L>/ui/mapscreen/completed.png", [](ArtContext& ctx) { return Sequence(WordSign(ctx, ctx.Words(Tr("ui/mapscreen/completed", "Completed")), Hex(0x1E5A20), 90, 30)); });
+    // The gauge's caption, drawn at the label place of the timeline (ConstructionLabel): the words
+    // stand centred under the gauge (TimelinePicture, 40 px wide).
     reg.Add("<L>/ui/mapscreen/constrtime.png", [](ArtContext& ctx) {
-        Canvas c(160, 30);
+        constexpr int under = map::TimelinePicture.X + 20 - map::ConstructionLabel.X, half = 110;
+        Canvas c(under + half, 30);
         TextStyle t = uia::InkText(15);
-        DrawTextInBox(c, ctx.Words(Tr("ui/mapscreen/constrtime", "Construction time")), t, 2, 2, 156, 26);
+        DrawTextInBox(c, ctx.Words(Tr("ui/mapscreen/constrtime", "Construction time")), t, under - half, 2, 2 * half, 26);
         return Sequence(std::move(c));
     });
 }

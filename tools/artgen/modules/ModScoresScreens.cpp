@@ -170,34 +170,63 @@ Canvas RankBadge(int r) {
     return c;
 }
 
+// The rank panel, drawn over the parchment of the game screen ("stuff/parch", 560 or 660 px square):
+// the program puts it 10 px right of the parchment's corner at 800 x 600 and (60, 50) at 1280 x 720,
+// so its middle (270, 280) is the parchment's middle at both sizes. The "Your Rank" sign (at its
+// corner, as wide) and the title of the player's rank (at 62, 452, RankTitleWidth wide) are centred on
+// the same line.
+constexpr int RankPanelW = 540, RankPanelH = 560, RankTitleWidth = 416;
+// Where the program puts the badge of rank 1..7 (its top-left; the badge is 40 x 40).
+constexpr double RankPlaces[7][2] = {{221, 355}, {341, 299}, {106, 266}, {281, 230}, {177, 205}, {247, 153}, {221, 85}};
+// Which side of its place each rank's name is written on: below, right or left.
+enum class NameSide { Below, Right, Left };
+constexpr NameSide RankNameSides[7] = {NameSide::Below, NameSide::Right, NameSide::Below, NameSide::Right,
+                                       NameSide::Left, NameSide::Right, NameSide::Right};
+
+// The ladder of ranks inside the parchment's own frame: a dotted path climbing from rank 1 to rank 7
+// through seven sunk places, each with its numeral and its title beside it, where the player's
+// badge is put.
 Canvas ParchRank(ArtContext& ctx) {
-    Canvas c(420, 490);
-    uia::ParchmentSheet(c, ctx.SubSeed("sheet"), 8, 6, 404, 476, 0.6);
+    Canvas c(RankPanelW, RankPanelH);
     cairo_t* cr = c.Cr();
-    SetSource(cr, Hex(0x6A4020, 0.7));
-    cairo_set_line_width(cr, 1.4);
-    cairo_rectangle(cr, 26, 24, 368, 440);
+    const auto centre = [](int r) { return std::pair{RankPlaces[r][0] + 20, RankPlaces[r][1] + 21}; };
+    // The path between neighbouring places, from rim to rim.
+    const double dash[2] = {1.0, 5.0};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 2.2);
+    SetSource(cr, Hex(0x6A4020, 0.55));
+    for (int r = 0; r + 1 < 7; ++r) {
+        const auto [x0, y0] = centre(r);
+        const auto [x1, y1] = centre(r + 1);
+        const double d = std::hypot(x1 - x0, y1 - y0), ux = (x1 - x0) / d, uy = (y1 - y0) / d;
+        cairo_move_to(cr, x0 + ux * 24, y0 + uy * 24);
+        cairo_line_to(cr, x1 - ux * 24, y1 - uy * 24);
+    }
     cairo_stroke(cr);
-    cairo_set_line_width(cr, 0.7);
-    cairo_rectangle(cr, 31, 29, 358, 430);
-    cairo_stroke(cr);
-    for (double x : {26.0, 394.0})
-        for (double y : {24.0, 464.0}) {
-            StarPath(cr, x, y, 7, 3, 8, 0);
-            SetSource(cr, palette::GoldDark);
-            cairo_fill(cr);
-        }
-    // The seven rank places, where the program puts the player's badge (rank 1 at the foot,
-    // rank 7 at the top).
-    static const double places[7][2] = {{221, 355}, {341, 299}, {106, 266}, {281, 230}, {177, 205}, {247, 153}, {221, 85}};
+    cairo_set_dash(cr, nullptr, 0, 0);
+    TextStyle numeral = uia::InkText(12);
+    numeral.OutlineWidth = 0;
+    numeral.FillTop = numeral.FillBottom = Hex(0x6A4020, 0.55);
+    TextStyle name = uia::InkText(14);
     for (int r = 0; r < 7; ++r) {
-        const double cx = places[r][0] + 20, cy = places[r][1] + 21;
+        const auto [cx, cy] = centre(r);
         cairo_arc(cr, cx, cy, 19, 0, 2 * Pi);
-        SetSource(cr, Hex(0x6A4020, 0.14));
-        cairo_fill_preserve(cr);
-        SetSource(cr, Hex(0x6A4020, 0.45));
+        FillRadial(cr, cx - 4, cy - 4, 2, 21, {{0, Hex(0x6A4020, 0.08)}, {1, Hex(0x6A4020, 0.22)}});
+        cairo_arc(cr, cx, cy, 19, 0, 2 * Pi);
+        SetSource(cr, Hex(0x6A4020, 0.5));
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
+        uia::DrawLabel(c, Numerals[r], numeral, cx - 12, cy - 9, 24, 18);
+        // The title beside the place, as wide as its ink (at most 140 px).
+        const std::string words = ctx.Words(RankTitles[r]);
+        const TextMetrics m = MeasureText(words, name);
+        const double w = std::min(140.0, m.InkW + 4);
+        switch (RankNameSides[r]) {
+        case NameSide::Below: uia::DrawLabel(c, words, name, cx - 80, cy + 23, 160, 20); break;
+        case NameSide::Right: uia::DrawLabel(c, words, name, cx + 25, cy - 10, w, 20); break;
+        case NameSide::Left: uia::DrawLabel(c, words, name, cx - 25 - w, cy - 10, w, 20); break;
+        }
     }
     return c;
 }
@@ -336,14 +365,14 @@ ARTGEN_MODULE(scorescreens) {
     // High scores.
     reg.Add("base/<R>/ui/highscores/highscores.png", [](ArtContext& ctx) { return Sequence(HighScoresBack(ctx)); }, {}, 4.0);
     reg.Add("base/ui/highscores/medals.png", [](ArtContext&) { return Sequence(Medals()); });
-    reg.Add("base/ui/highscores/parchrank.png", [](ArtContext& ctx) { return Sequence(ParchRank(ctx)); }, {}, 1.5);
+    reg.Add("<L>/ui/highscores/parchrank.png", [](ArtContext& ctx) { return Sequence(ParchRank(ctx)); }, {}, 1.5);
     for (int r = 1; r <= 7; ++r) {
         reg.Add("base/ui/highscores/rank" + Two(r) + ".png", [r](ArtContext&) { return Sequence(RankBadge(r)); });
         reg.Add("<L>/ui/highscores/ranktxt" + Two(r) + ".png",
-                [r](ArtContext& ctx) { return Sequence(uia::TitleSign(ctx.Words(RankTitles[r - 1]), 300, 40, 26)); });
+                [r](ArtContext& ctx) { return Sequence(uia::TitleSign(ctx.Words(RankTitles[r - 1]), RankTitleWidth, 40, 26)); });
     }
     reg.Add("<L>/ui/highscores/highscores_sign.png", [](ArtContext& ctx) { return Sequence(uia::TitleSign(ctx.Words(Tr("ui/highscores/highscores_sign", "High Scores")), 300, 60, 40)); });
-    reg.Add("<L>/ui/highscores/parchrank_sign.png", [](ArtContext& ctx) { return Sequence(uia::TitleSign(ctx.Words(Tr("ui/highscores/parchrank_sign", "Your Rank")), 420, 60, 36)); });
+    reg.Add("<L>/ui/highscores/parchrank_sign.png", [](ArtContext& ctx) { return Sequence(uia::TitleSign(ctx.Words(Tr("ui/highscores/parchrank_sign", "Your Rank")), RankPanelW, 60, 36)); });
     // Credits.
     for (int part = 1; part <= 3; ++part)
         reg.Add("base/<R>/ui/credits/credits_" + std::to_string(part) + ".png",
@@ -353,6 +382,19 @@ ARTGEN_MODULE(scorescreens) {
     reg.Add("<L>/ui/credits/btmmenu.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/credits/btmmenu", "Menu")), 110, 36, ctx.SubSeed("b"), 20); });
     // Welcome and congratulations titles.
     reg.Add("<L>/ui/congrats/welcome.png", [](ArtContext& ctx) { return Sequence(ScrollTitle(ctx.Words(Tr("ui/congrats/welcome", "Welcome!")))); });
+    // The fireworks' sparks: soft round glows in the four burst colours and a white-hot one (20 x 20).
+    reg.Add("base/stuff/spark.5.png", [](ArtContext&) {
+        static const uint32_t colours[5] = {0x58F058, 0xFFD838, 0x48D8FF, 0xFF58E8, 0xFFFFF0};
+        Sequence s;
+        for (const uint32_t colour : colours) {
+            Canvas c(20, 20);
+            const Rgba col = Hex(colour);
+            cairo_arc(c.Cr(), 10, 10, 10, 0, 2 * Pi);
+            FillRadial(c.Cr(), 10, 10, 0, 10, {{0.0, Lighten(col, 0.75)}, {0.22, Lighten(col, 0.3)}, {0.5, WithAlpha(col, 0.75)}, {1.0, WithAlpha(col, 0.0)}});
+            s.Frames.push_back(std::move(c));
+        }
+        return s;
+    });
     reg.Add("<L>/ui/congrats/welldone.png", [](ArtContext& ctx) { return Sequence(ScrollTitle(ctx.Words(Tr("ui/congrats/welldone", "Well Done!")))); });
 }
 

@@ -27,13 +27,15 @@ Sequence Sparkle(int kind) {
         const double e = std::sin(Pi * (f + 0.5) / 12.0);
         Canvas light(n, n);
         cairo_t* cr = light.Cr();
+        // Drawn added to what lies under them: soft warm light that lifts the colours beneath
+        // instead of a flat white star.
         if (kind == 1) {
-            GlowDisc(cr, c0, c0, n * 0.32 * e, Hex(0xFFE8A0), 0.7 * e);
-            Twinkle(cr, c0, c0, n * 0.48 * e, t * Pi / 2, Hex(0xFFF0C0), 1.0);
-            Twinkle(cr, c0, c0, n * 0.26 * e, Pi / 4 + t * Pi / 2, Hex(0xFFFFFF), 0.7);
+            GlowDisc(cr, c0, c0, n * 0.3 * e, Hex(0xE8B858), 0.45 * e);
+            Twinkle(cr, c0, c0, n * 0.46 * e, t * Pi / 2, Hex(0xE8C070), 0.7);
+            Twinkle(cr, c0, c0, n * 0.24 * e, Pi / 4 + t * Pi / 2, Hex(0xFFE8B0), 0.5);
         } else {
-            GlowDisc(cr, c0, c0, n * 0.3 * e, Hex(0xC8E8FF), 0.6 * e);
-            for (int i = 0; i < 3; ++i) Twinkle(cr, c0, c0, n * 0.44 * e, i * Pi / 3 - t * 0.8, Hex(0xE8F4FF), 0.9);
+            GlowDisc(cr, c0, c0, n * 0.28 * e, Hex(0x98C8E8), 0.4 * e);
+            for (int i = 0; i < 3; ++i) Twinkle(cr, c0, c0, n * 0.42 * e, i * Pi / 3 - t * 0.8, Hex(0xB8D8F0), 0.6);
             cairo_arc(cr, c0, c0, n * (0.12 + 0.3 * t), 0, 2 * Pi);
             cairo_set_line_width(cr, 1.6);
             SetSource(cr, Hex(0xFFFFFF, 0.7 * e * (1 - t)));
@@ -299,7 +301,7 @@ Sequence Percents() {
 
 // ---- The message scroll ----
 
-constexpr int RollW = 260, RollH = 120;
+constexpr int RollW = 224, RollH = 120;   // ends left of the lowered parchment (ParchX 240 at 800 x 600)
 
 // A roll of parchment round a rod with gilded knobs, centred on x; thick = the roll's diameter.
 void Roller(cairo_t* cr, double x, double thick) {

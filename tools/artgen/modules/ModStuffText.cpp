@@ -117,7 +117,7 @@ Canvas LevelPlaque(ArtContext& ctx) {
 
 // ---- Messages on the scroll ----
 
-constexpr int MsgW = 260, MsgH = 120;   // the scroll's size; the picture lies on it at its top-left
+constexpr int MsgW = 224, MsgH = 120;   // the scroll's size; the picture lies on it at its top-left
 
 struct Message {
     const char* Name;
@@ -313,7 +313,11 @@ Canvas GameOver(const ArtContext& ctx, uint32_t seed) {
 Canvas Parchment(ArtContext& ctx) {
     const int n = ctx.Wide() ? 660 : 560;
     Canvas c(n, n);
-    const double left = 16, right = n - 16, top = 20, bottom = n - 26;
+    // The sheet ends just under the board it hides, with a thin rolled edge: the workers walking
+    // below the lowered parchment pass under its edge instead of over a roller.
+    const KeyValues& v = ctx.Values();
+    const double boardBottom = v.Int("FieldY") + 10 * v.Int("CellSize") - v.Int("ParchY");
+    const double left = 16, right = n - 16, top = 20, bottom = std::min(n - 26.0, boardBottom + 1);
     Canvas shape(n, n);
     cairo_t* sc = shape.Cr();
     RoughRectPath(sc, left, top, right - left, bottom - top, 2.0, ctx.SubSeed("edge"), 10.0);
@@ -332,10 +336,10 @@ Canvas Parchment(ArtContext& ctx) {
     DropShadow(c, shape, 0, 0, 5, 8, 8, Hex(0x1A0A02, 0.55));
     c.Paint(sheet, 0, 0);
     cairo_t* cr = c.Cr();
-    // Rolled lower edge: a paper cylinder.
-    RoundRectPath(cr, left - 4, bottom - 10, right - left + 8, 22, 11);
-    FillLinear(cr, 0, bottom - 10, 0, bottom + 12, {{0.0, Hex(0xF4E4C0)}, {0.4, Hex(0xE8D0A0)}, {1.0, Hex(0x9A7448)}});
-    RoundRectPath(cr, left - 4, bottom - 10, right - left + 8, 22, 11);
+    // Rolled lower edge: a thin paper cylinder.
+    RoundRectPath(cr, left - 4, bottom - 6, right - left + 8, 12, 6);
+    FillLinear(cr, 0, bottom - 6, 0, bottom + 6, {{0.0, Hex(0xF4E4C0)}, {0.4, Hex(0xE8D0A0)}, {1.0, Hex(0x9A7448)}});
+    RoundRectPath(cr, left - 4, bottom - 6, right - left + 8, 12, 6);
     cairo_set_line_width(cr, 1.2);
     SetSource(cr, Hex(0x5A3A1C, 0.8));
     cairo_stroke(cr);
