@@ -1,6 +1,10 @@
 #include "platform/PGLBackend.h"
 
+#include "platform/PScreenFit.h"
+
 #include <SDL.h>
+
+#include <cmath>
 #include <GL/glcorearb.h>
 
 #include <algorithm>
@@ -496,8 +500,21 @@ void TGLBackend::Present()
 	gl.Disable(GL_SCISSOR_TEST);
 	gl.BindFramebuffer(GL_READ_FRAMEBUFFER, gl.FrameBuffer);
 	gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-	// The frame buffer holds rows top-down; the window's origin is bottom-left.
-	gl.BlitFramebuffer(0, 0, FWidth, FHeight, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+	// The frame buffer holds rows top-down; the window's origin is bottom-left. A window of another
+	// size shows the picture scaled to fit, filtered, with black around it.
+	const TScreenFit fit(FWidth, FHeight, w, h);
+	if (fit.Identity())
+		gl.BlitFramebuffer(0, 0, FWidth, FHeight, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+	else {
+		gl.ClearColor(0, 0, 0, 1);
+		gl.Clear(GL_COLOR_BUFFER_BIT);
+		const auto left = static_cast<GLint>(fit.OffsetX());
+		const auto top = static_cast<GLint>(fit.OffsetY());
+		const auto right = static_cast<GLint>(std::lround(fit.OffsetX() + FWidth * fit.Scale()));
+		const auto bottom = static_cast<GLint>(std::lround(fit.OffsetY() + FHeight * fit.Scale()));
+		gl.BlitFramebuffer(0, 0, FWidth, FHeight, left, h - top, right, h - bottom, GL_COLOR_BUFFER_BIT,
+			fit.Scale() == 1.0 ? GL_NEAREST : GL_LINEAR);
+	}
 	SDL_GL_SwapWindow(gl.Window);
 	gl.BindFramebuffer(GL_FRAMEBUFFER, gl.FrameBuffer);
 }

@@ -206,7 +206,16 @@ void TVanteroForm::FormCreate()
 			GameOffsetX = 0;
 			GameOffsetY = 0;
 		}
-		MainWindow->SetClientSize(width, height);
+		// Filling the screen: the full-screen window is the desktop, and a window opens at the
+		// largest of the scales 1, 1.5, 2 and 3 that fits the desktop's usable area.
+		Device->FillScreen = LayoutFillsScreen();
+		Device->FullScreenWidth = DisplayWidth;
+		Device->FullScreenHeight = DisplayHeight;
+		if (Device->FillScreen && !fullScreen) {
+			const double scale = WindowOpeningScale();
+			MainWindow->SetClientSize(RoundHalfEven(width * scale), RoundHalfEven(height * scale));
+		} else
+			MainWindow->SetClientSize(width, height);
 
 		FirstRun = GraphicsChanged();
 		const bool graphicsChanged = FirstRun;
@@ -539,6 +548,7 @@ void TVanteroForm::WriteWindowSettings()
 {
 	TGRegistry registry;
 	registry.WriteInteger("ScreenResolution", ScreenResolutionSetting);
+	registry.WriteInteger("ScreenFill", ScreenFillSetting);
 	registry.WriteInteger("FullScreen", FullScreenSetting ? 1 : 0);
 }
 
