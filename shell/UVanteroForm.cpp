@@ -211,9 +211,10 @@ void TVanteroForm::FormCreate()
 		Device->FillScreen = LayoutFillsScreen();
 		Device->FullScreenWidth = DisplayWidth;
 		Device->FullScreenHeight = DisplayHeight;
-		if (Device->FillScreen && !fullScreen) {
+		if (Device->FillScreen) {
+			// Also before full screen: the window comes back at this size.
 			const double scale = WindowOpeningScale();
-			MainWindow->SetClientSize(RoundHalfEven(width * scale), RoundHalfEven(height * scale));
+			MainWindow->SetClientSize(RoundHalfEven(GameWidth * scale), RoundHalfEven(GameHeight * scale));
 		} else
 			MainWindow->SetClientSize(width, height);
 
