@@ -4,6 +4,7 @@
 #include "ShotPng.h"
 #include "ShotScript.h"
 
+#include "config/UGRegistry.h"
 #include "config/ULanguage.h"
 #include "config/UUtils.h"
 #include "render/UD3DDevice.h"
@@ -40,6 +41,8 @@ void PrintHelp()
 				 "  --step SECONDS    frame time of every frame (default 0.02)\n"
 				 "  --desktop WxH     the desktop size the game sees (default: the video driver's); frames are\n"
 				 "                    saved as the desktop shows them, and mouse positions are desktop pixels\n"
+				 "  --original-size   store the screen-layout choice \"original size\" first: the layout framed in the\n"
+				 "                    middle of a larger desktop, pixel for pixel\n"
 				 "  --seed N          seed the random generator with N (the same script then gives the same frames)\n"
 				 "  --home DIR        keep settings, cache and lock under DIR instead of the user's folders\n"
 				 "  --no-manager      stop at the loading screen's button: no screens are made (a game folder\n"
@@ -72,6 +75,7 @@ int main(int argc, char **argv)
 	double step = 0.02;
 	bool withManager = true;
 	std::optional<uint32_t> seed;
+	bool originalSize = false;
 	for (int i = 1; i < argc; ++i) {
 		const std::string arg = argv[i];
 		auto next = [&]() -> std::string {
@@ -92,6 +96,8 @@ int main(int argc, char **argv)
 			withManager = false;
 		else if (arg == "--desktop")
 			SetEnvironment("VANTERO_DESKTOP", next());
+		else if (arg == "--original-size")
+			originalSize = true;
 		else if (arg == "--seed")
 			seed = static_cast<uint32_t>(std::stoul(next()));
 		else if (arg == "--home") {
@@ -139,6 +145,8 @@ int main(int argc, char **argv)
 	char name[] = "VanteroVista";
 	char *gameArgv[] = {name, nullptr};
 	InitUtils(1, gameArgv);
+	if (originalSize)
+		TGRegistry().WriteInteger("ScreenFill", 0);
 	SetFixedFrameStep(step);
 	if (seed)
 		SeedRandom(*seed);
