@@ -506,8 +506,10 @@ void TGLBackend::Present()
 	if (fit.Identity())
 		gl.BlitFramebuffer(0, 0, FWidth, FHeight, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 	else {
-		gl.ClearColor(0, 0, 0, 1);
-		gl.Clear(GL_COLOR_BUFFER_BIT);
+		if (fit.ClientRect() != TPixelRect{0, 0, w, h}) {
+			gl.ClearColor(0, 0, 0, 1);
+			gl.Clear(GL_COLOR_BUFFER_BIT);
+		}
 		const auto left = static_cast<GLint>(fit.OffsetX());
 		const auto top = static_cast<GLint>(fit.OffsetY());
 		const auto right = static_cast<GLint>(std::lround(fit.OffsetX() + FWidth * fit.Scale()));

@@ -109,7 +109,23 @@ void DrawFitted(const uint32_t *canvas, const TScreenFit &fit, const TPixelRect 
 	std::vector<TTap> columns(static_cast<size_t>(width));
 	for (int x = clip.Left; x < clip.Right; ++x)
 		columns[static_cast<size_t>(x - clip.Left)] = TapAt(x, fit.OffsetX(), fit.Scale(), fit.CanvasWidth());
+	// Each canvas row is filtered across once, into one of two rows kept for the rows of the
+	// client that fall between the same two canvas rows.
 	const size_t canvasPitch = static_cast<size_t>(fit.CanvasWidth());
+	std::vector<uint32_t> kept[2] = {std::vector<uint32_t>(static_cast<size_t>(width)),
+		std::vector<uint32_t>(static_cast<size_t>(width))};
+	int keptRow[2] = {-1, -1};
+	const auto filteredRow = [&](int canvasRow) -> const uint32_t * {
+		for (int k = 0; k < 2; ++k)
+			if (keptRow[k] == canvasRow)
+				return kept[k].data();
+		const int k = keptRow[0] < keptRow[1] ? 0 : 1;
+		const uint32_t *source = canvas + static_cast<size_t>(canvasRow) * canvasPitch;
+		for (size_t i = 0; i < columns.size(); ++i)
+			kept[k][i] = Blend(source[columns[i].First], source[columns[i].Second], columns[i].Weight);
+		keptRow[k] = canvasRow;
+		return kept[k].data();
+	};
 	for (int y = clip.Top; y < clip.Bottom; ++y) {
 		auto *row = reinterpret_cast<uint32_t *>(target + static_cast<ptrdiff_t>(y) * targetPitch) + clip.Left;
 		if (y < inside.Top || y >= inside.Bottom) {
@@ -117,18 +133,11 @@ void DrawFitted(const uint32_t *canvas, const TScreenFit &fit, const TPixelRect 
 			continue;
 		}
 		const TTap v = TapAt(y, fit.OffsetY(), fit.Scale(), fit.CanvasHeight());
-		const uint32_t *upper = canvas + static_cast<size_t>(v.First) * canvasPitch;
-		const uint32_t *lower = canvas + static_cast<size_t>(v.Second) * canvasPitch;
+		const uint32_t *upper = filteredRow(v.First);
+		const uint32_t *lower = filteredRow(v.Second);
 		for (int x = clip.Left; x < clip.Right; ++x) {
 			const size_t i = static_cast<size_t>(x - clip.Left);
-			if (x < inside.Left || x >= inside.Right) {
-				row[i] = Black;
-				continue;
-			}
-			const TTap &h = columns[i];
-			const uint32_t top = Blend(upper[h.First], upper[h.Second], h.Weight);
-			const uint32_t bottom = Blend(lower[h.First], lower[h.Second], h.Weight);
-			row[i] = Blend(top, bottom, v.Weight);
+			row[i] = x < inside.Left || x >= inside.Right ? Black : Blend(upper[i], lower[i], v.Weight);
 		}
 	}
 }
