@@ -49,6 +49,19 @@ protected:
 		return input;
 	}
 	std::string Graphics() const { return Temp / "graphics"; }
+	// The globals ChooseResolution sets: the screen (or canvas), the game area and its offsets.
+	static void ExpectChoice(bool framed, int screenWidth, int screenHeight, int gameWidth, int gameHeight, int offsetX,
+		int offsetY)
+	{
+		EXPECT_EQ(FramedLayout, framed);
+		EXPECT_EQ(ScreenWidth, screenWidth);
+		EXPECT_EQ(ScreenHeight, screenHeight);
+		EXPECT_EQ(GameWidth, gameWidth);
+		EXPECT_EQ(GameHeight, gameHeight);
+		EXPECT_EQ(GameOffsetX, offsetX);
+		EXPECT_EQ(GameOffsetY, offsetY);
+		EXPECT_EQ(ResolutionTag, Format("R%dx%d", gameWidth, gameHeight));
+	}
 
 	TTempFolder Temp;
 	TFatalErrorThrows FatalThrows;
@@ -102,14 +115,7 @@ TEST_F(ResolutionTest, ChoosesScreenAndGameArea)
 
 		ChooseResolution(Input(c.DesktopWidth, c.DesktopHeight, c.ScreenResolution));
 
-		EXPECT_EQ(FramedLayout, c.Framed);
-		EXPECT_EQ(ScreenWidth, c.ScreenWidth);
-		EXPECT_EQ(ScreenHeight, c.ScreenHeight);
-		EXPECT_EQ(GameWidth, c.GameWidth);
-		EXPECT_EQ(GameHeight, c.GameHeight);
-		EXPECT_EQ(GameOffsetX, c.OffsetX);
-		EXPECT_EQ(GameOffsetY, c.OffsetY);
-		EXPECT_EQ(ResolutionTag, Format("R%dx%d", c.GameWidth, c.GameHeight));
+		ExpectChoice(c.Framed, c.ScreenWidth, c.ScreenHeight, c.GameWidth, c.GameHeight, c.OffsetX, c.OffsetY);
 		EXPECT_FALSE(RestoreDisplayAtExit);
 		EXPECT_TRUE(Changes.empty());
 
@@ -148,16 +154,9 @@ TEST_F(ResolutionTest, FillingTheScreenKeepsTheLayoutAndShapesTheCanvas)
 		ChooseResolution(Input(c.DesktopWidth, c.DesktopHeight, c.ScreenResolution, 1));
 
 		EXPECT_TRUE(LayoutFillsScreen());
-		EXPECT_EQ(FramedLayout, c.Framed);
-		EXPECT_EQ(ScreenWidth, c.CanvasWidth);
-		EXPECT_EQ(ScreenHeight, c.CanvasHeight);
-		EXPECT_EQ(GameWidth, c.GameWidth);
-		EXPECT_EQ(GameHeight, c.GameHeight);
-		EXPECT_EQ(GameOffsetX, c.OffsetX);
-		EXPECT_EQ(GameOffsetY, c.OffsetY);
+		ExpectChoice(c.Framed, c.CanvasWidth, c.CanvasHeight, c.GameWidth, c.GameHeight, c.OffsetX, c.OffsetY);
 		EXPECT_EQ(DisplayWidth, c.DesktopWidth);
 		EXPECT_EQ(DisplayHeight, c.DesktopHeight);
-		EXPECT_EQ(ResolutionTag, Format("R%dx%d", c.GameWidth, c.GameHeight));
 		// No desktop above 800x600 changes its size.
 		EXPECT_TRUE(Changes.empty());
 	}
