@@ -28,6 +28,7 @@
 #include "scene/UGButton.h"
 #include "text/UTextConvert.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -214,7 +215,9 @@ void TVanteroForm::FormCreate()
 		if (Device->FillScreen) {
 			// Also before full screen: the window comes back at this size.
 			const double scale = WindowOpeningScale();
-			MainWindow->SetClientSize(RoundHalfEven(GameWidth * scale), RoundHalfEven(GameHeight * scale));
+			const int windowWidth = RoundHalfEven(GameWidth * scale), windowHeight = RoundHalfEven(GameHeight * scale);
+			MainWindow->SetClientSize(windowWidth, windowHeight);
+			MainWindow->SetPosition(std::max(0, (DisplayWidth - windowWidth) / 2), std::max(0, (DisplayHeight - windowHeight) / 2));
 		} else
 			MainWindow->SetClientSize(width, height);
 
