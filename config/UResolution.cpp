@@ -6,10 +6,14 @@
 #include "config/UUtils.h"
 #include "platform/PDisplay.h"
 #include "platform/PPaths.h"
+#include "platform/PFillCanvas.h"
 
 namespace vantero {
 
 uint8_t ScreenResolutionSetting = 1;
+uint8_t ScreenFillSetting = 1;
+int DisplayWidth = 0;
+int DisplayHeight = 0;
 bool RestoreDisplayAtExit = false;
 uint16_t SavedDisplayWidth = 0;
 uint16_t SavedDisplayHeight = 0;
@@ -65,6 +69,7 @@ void ChooseResolution()
 	{
 		const TGRegistry registry;
 		input.ScreenResolution = registry.ReadInteger("ScreenResolution", 1);
+		input.ScreenFill = registry.ReadInteger("ScreenFill", 1);
 	}
 	std::string error;
 	const auto desktop = platform::DesktopDisplayMode(&error);
@@ -82,6 +87,7 @@ void ChooseResolution(const TResolutionInput &input)
 	const auto hasLayout = [&](int width, int height) { return HasLayout(width, height, input.GraphicsFolder); };
 
 	ScreenResolutionSetting = static_cast<uint8_t>(input.ScreenResolution & 0xFF);
+	ScreenFillSetting = input.ScreenFill != 0 ? 1 : 0;
 	RestoreDisplayAtExit = false;
 	FramedLayout = false;
 	SetAllSizes(800, 600);
@@ -114,12 +120,34 @@ void ChooseResolution(const TResolutionInput &input)
 		if (is1280x720 && ScreenResolutionSetting == 0)
 			SetAllSizes(800, 600);
 	}
+	DisplayWidth = ScreenWidth;
+	DisplayHeight = ScreenHeight;
+	if (LayoutFillsScreen()) {
+		// The layout drawn at the desktop's size: the canvas has the desktop's shape, in game pixels.
+		const platform::TFillCanvas canvas = platform::CanvasForScreen(sw, sh, GameWidth, GameHeight);
+		DisplayWidth = sw;
+		DisplayHeight = sh;
+		ScreenWidth = canvas.Width;
+		ScreenHeight = canvas.Height;
+		FramedLayout = ScreenWidth != GameWidth || ScreenHeight != GameHeight;
+	}
 	ComputeGameOffsets();
 
 	// The message names the layout that is missing, that of the chosen game area.
 	if (!hasLayout(GameWidth, GameHeight))
 		FatalError("Can not find \"graphics/" + Tag(GameWidth, GameHeight) + "\"");
 	ResolutionTag = Tag(GameWidth, GameHeight);
+}
+
+double WindowOpeningScale()
+{
+	const auto usable = platform::UsableDesktopArea();
+	return usable ? platform::WindowScale(usable->Width, usable->Height, GameWidth, GameHeight) : 1.0;
+}
+
+bool LayoutFillsScreen()
+{
+	return ScreenFillSetting != 0 && !RestoreDisplayAtExit;
 }
 
 bool HasLayout(int width, int height)

@@ -12,6 +12,13 @@ namespace vantero {
 // --- Resolution choice ---
 // The low byte of the registry value "ScreenResolution": 0 allows only the 800x600 layout.
 extern uint8_t ScreenResolutionSetting;
+// The registry value "ScreenFill": 1 (the default) shows the layout at the scale that fills the
+// screen, 0 at its original size, framed in the middle of a larger screen.
+extern uint8_t ScreenFillSetting;
+// The size of the full-screen window: the desktop, or the 800x600 it was switched to. When the
+// layout fills the screen, the canvas (ScreenWidth x ScreenHeight) is shown scaled on it.
+extern int DisplayWidth;
+extern int DisplayHeight;
 // The desktop was switched to 800x600 and is to be restored when the game ends.
 extern bool RestoreDisplayAtExit;
 // The desktop size saved by SaveDisplaySize.
@@ -43,16 +50,26 @@ struct TResolutionInput {
 	int DesktopHeight = 600;
 	// The registry value "ScreenResolution" (default 1).
 	int ScreenResolution = 1;
+	// The registry value "ScreenFill" (default 1).
+	int ScreenFill = 1;
 	// Where the layouts are looked for.
 	std::string GraphicsFolder = "graphics";
 	// Changes the desktop size; empty means ChangeDisplaySize.
 	std::function<bool(int, int)> ChangeDisplay;
 };
 
-// Chooses the resolution for the desktop and the "ScreenResolution" registry value, sets ResolutionTag.
+// Chooses the resolution for the desktop and the "ScreenResolution" and "ScreenFill" registry
+// values, sets ResolutionTag. Filling the screen keeps the layout's choice and makes the canvas the
+// desktop's shape at the scale that fits the game area (no change of the desktop's size above 800x600).
 void ChooseResolution();
 // The same from the given facts (VideoMemoryMedium and LowDetail are read from their globals).
 void ChooseResolution(const TResolutionInput &input);
+
+// Whether the layout is drawn at the scale that fills the screen (the setting, unless the desktop
+// had to be switched to 800x600).
+bool LayoutFillsScreen();
+// The scale a window of the game area opens at: the largest of 1, 1.5, 2 and 3 that fits the desktop's usable area.
+double WindowOpeningScale();
 
 // Whether a layout exists for Width x Height: "graphics/base/R<w>x<h>" or "graphics/base-R<w>x<h>*.gfx".
 bool HasLayout(int width, int height);

@@ -42,6 +42,16 @@ std::optional<TDisplayMode> DesktopDisplayMode(std::string *error)
 	return FromSdl(mode);
 }
 
+std::optional<TDisplayMode> UsableDesktopArea()
+{
+	if (SDL_getenv("VANTERO_DESKTOP"))
+		return DesktopDisplayMode();
+	SDL_Rect usable{};
+	if (!StartVideo() || SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+		return DesktopDisplayMode();
+	return TDisplayMode{usable.w, usable.h, 0, 0};
+}
+
 bool RequestDisplayMode(int width, int height)
 {
 	if (width <= 0 || height <= 0 || !StartVideo())

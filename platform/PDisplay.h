@@ -20,6 +20,9 @@ struct TDisplayMode {
 // variable VANTERO_DESKTOP=WxH stands in for it in headless runs); nothing when
 // there is none, with SDL's reason in Error when given.
 std::optional<TDisplayMode> DesktopDisplayMode(std::string *error = nullptr);
+// The part of the first display a window may take (without panels and docks): the desktop mode
+// given by VANTERO_DESKTOP in headless runs; nothing when there is no display.
+std::optional<TDisplayMode> UsableDesktopArea();
 // Tests a mode of at least Width x Height on the first display; when the display has one, records
 // the closest such mode for the full-screen window and returns true.
 bool RequestDisplayMode(int width, int height);

@@ -1,8 +1,11 @@
 #include "platform/PGLBackend.h"
 
 #include "platform/PGLSubBuffer.h"
+#include "platform/PScreenFit.h"
 
 #include <SDL.h>
+
+#include <cmath>
 #include <GL/glcorearb.h>
 
 #include <algorithm>
@@ -508,8 +511,23 @@ void TGLBackend::Present()
 	if (!BeginWindowCopy(w, h))
 		return;
 	TGLState &gl = *FGL;
-	// The frame buffer holds rows top-down; the window's origin is bottom-left.
-	gl.BlitFramebuffer(0, 0, FWidth, FHeight, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+	// The frame buffer holds rows top-down; the window's origin is bottom-left. A window of another
+	// size shows the picture scaled to fit, filtered, with black around it.
+	const TScreenFit fit(FWidth, FHeight, w, h);
+	if (fit.Identity())
+		gl.BlitFramebuffer(0, 0, FWidth, FHeight, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+	else {
+		if (fit.ClientRect() != TPixelRect{0, 0, w, h}) {
+			gl.ClearColor(0, 0, 0, 1);
+			gl.Clear(GL_COLOR_BUFFER_BIT);
+		}
+		const auto left = static_cast<GLint>(fit.OffsetX());
+		const auto top = static_cast<GLint>(fit.OffsetY());
+		const auto right = static_cast<GLint>(std::lround(fit.OffsetX() + FWidth * fit.Scale()));
+		const auto bottom = static_cast<GLint>(std::lround(fit.OffsetY() + FHeight * fit.Scale()));
+		gl.BlitFramebuffer(0, 0, FWidth, FHeight, left, h - top, right, h - bottom, GL_COLOR_BUFFER_BIT,
+			fit.Scale() == 1.0 ? GL_NEAREST : GL_LINEAR);
+	}
 	SDL_GL_SwapWindow(gl.Window);
 	gl.BindFramebuffer(GL_FRAMEBUFFER, gl.FrameBuffer);
 }

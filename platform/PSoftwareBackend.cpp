@@ -1,5 +1,7 @@
 #include "platform/PSoftwareBackend.h"
 
+#include "platform/PScreenFit.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -280,6 +282,8 @@ TSoftwareBackend::~TSoftwareBackend()
 {
 	if (FFrame)
 		SDL_FreeSurface(FFrame);
+	if (FFitted)
+		SDL_FreeSurface(FFitted);
 }
 
 bool TSoftwareBackend::Reset(const TPresentParams &params)
@@ -342,12 +346,16 @@ void TSoftwareBackend::PresentRects(const std::vector<TPixelRect> &rects)
 		FShownWhole = false;
 	}
 	const bool sameSize = target->w == FWidth && target->h == FHeight;
+	if (!sameSize) {
+		PresentFitted(*target, rects);
+		return;
+	}
 	// A new window surface (resized, recreated) has not shown this picture yet: it gets the whole.
-	if (!sameSize || target != FShownSurface || !FShownWhole) {
-		SDL_BlitScaled(FFrame, nullptr, target, nullptr);
+	if (target != FShownSurface || !FShownWhole) {
+		SDL_BlitSurface(FFrame, nullptr, target, nullptr);
 		SDL_UpdateWindowSurface(FWindow.Window);
 		FShownSurface = target;
-		FShownWhole = sameSize;
+		FShownWhole = true;
 		return;
 	}
 	std::vector<SDL_Rect> parts;
@@ -363,6 +371,58 @@ void TSoftwareBackend::PresentRects(const std::vector<TPixelRect> &rects)
 	}
 	if (!parts.empty())
 		SDL_UpdateWindowSurfaceRects(FWindow.Window, parts.data(), static_cast<int>(parts.size()));
+}
+
+void TSoftwareBackend::PresentFitted(SDL_Surface &target, const std::vector<TPixelRect> &rects)
+{
+	const TScreenFit fit(FWidth, FHeight, target.w, target.h);
+	// The window's own pixels when they are 32-bit RGB in the back buffer's order; else a picture of
+	// the window's size, copied over in the window's format.
+	const SDL_PixelFormat &format = *target.format;
+	const bool direct = format.BytesPerPixel == 4 && format.Rmask == 0xFF0000u && format.Gmask == 0xFF00u
+		&& format.Bmask == 0xFFu;
+	SDL_Surface *drawn = &target;
+	if (!direct) {
+		if (!FFitted || FFitted->w != target.w || FFitted->h != target.h) {
+			if (FFitted)
+				SDL_FreeSurface(FFitted);
+			FFitted = SDL_CreateRGBSurfaceWithFormat(0, target.w, target.h, 32, SDL_PIXELFORMAT_ARGB8888);
+			if (!FFitted)
+				return;
+			SDL_SetSurfaceBlendMode(FFitted, SDL_BLENDMODE_NONE);
+		}
+		drawn = FFitted;
+	}
+	std::vector<SDL_Rect> parts;
+	const bool whole = &target != FShownSurface || !FShownWhole;
+	if (whole)
+		parts.push_back(SDL_Rect{0, 0, target.w, target.h});
+	else
+		for (const TPixelRect &r : rects) {
+			const TPixelRect c = fit.ClientRectOf(r);
+			if (!c.Empty())
+				parts.push_back(SDL_Rect{c.Left, c.Top, c.Right - c.Left, c.Bottom - c.Top});
+		}
+	if (parts.empty())
+		return;
+	if (SDL_MUSTLOCK(drawn) && SDL_LockSurface(drawn) != 0)
+		return;
+	for (const SDL_Rect &part : parts)
+		DrawFitted(FPixels.data(), fit, TPixelRect{part.x, part.y, part.x + part.w, part.y + part.h},
+			static_cast<uint8_t *>(drawn->pixels), drawn->pitch);
+	if (SDL_MUSTLOCK(drawn))
+		SDL_UnlockSurface(drawn);
+	if (!direct)
+		for (SDL_Rect part : parts) {
+			SDL_Rect to = part;
+			SDL_BlitSurface(FFitted, &part, &target, &to);
+		}
+	if (whole)
+		SDL_UpdateWindowSurface(FWindow.Window);
+	else
+		SDL_UpdateWindowSurfaceRects(FWindow.Window, parts.data(), static_cast<int>(parts.size()));
+	FShownSurface = &target;
+	FShownWhole = true;
 }
 
 void TSoftwareBackend::SetScissor(const TPixelRect *rect)

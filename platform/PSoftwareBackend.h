@@ -1,7 +1,8 @@
 #pragma once
 // Software rasteriser into a memory back buffer: headless runs, tests, screenshots, and machines
 // without OpenGL. Pixel centres on integer coordinates with the top-left fill rule, nearest-texel
-// sampling, 8-bit integer blending. Axis-aligned quads (every sprite) take a fast span path.
+// sampling, 8-bit integer blending. Axis-aligned quads (every sprite) take a fast span path. A window
+// of another size than the back buffer shows it scaled to fit, with bilinear filtering (PScreenFit).
 
 #include "platform/PRenderBackend.h"
 
@@ -58,6 +59,8 @@ private:
 	};
 	void DrawStrip(const TRasterVertex *vertices, int count, const TBackendTexture *texture);
 	bool DrawRect(const TRasterVertex *v, const TBackendTexture *texture);
+	// Shows the back buffer on a window of another size: scaled, keeping its shape, filtered.
+	void PresentFitted(SDL_Surface &target, const std::vector<TPixelRect> &rects);
 	void DrawTriangle(const TRasterVertex &a, const TRasterVertex &b, const TRasterVertex &c, uint32_t flatColor,
 		const TBackendTexture *texture);
 
@@ -70,6 +73,8 @@ private:
 	SDL_Surface *FFrame = nullptr;
 	const SDL_Surface *FShownSurface = nullptr;
 	bool FShownWhole = false;
+	// The scaled picture, when the window's pixels are not in the back buffer's layout.
+	SDL_Surface *FFitted = nullptr;
 	// Texture of stage 0 (not owned).
 	TBackendTexture *FTexture = nullptr;
 };

@@ -101,7 +101,7 @@ void TPlatformWindow::Create(const std::string &caption, int clientWidth, int cl
 			throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
 		OwnsVideo = true;
 	}
-	const Uint32 flags = SDL_WINDOW_HIDDEN;
+	const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
 	// An OpenGL window loads the system's GL driver (with a software rasteriser, tens of megabytes
 	// of code); the software renderer draws without it.
 	const char *renderer = std::getenv("VANTERO_RENDERER");
@@ -338,6 +338,10 @@ void TPlatformWindow::Dispatch(const void *raw)
 			break;
 		case SDL_WINDOWEVENT_EXPOSED:
 			PaintPending = true;
+			break;
+		case SDL_WINDOWEVENT_SIZE_CHANGED:
+			PaintPending = true;
+			Handler.OnResize();
 			break;
 		default:
 			break;

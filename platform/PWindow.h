@@ -45,6 +45,8 @@ public:
 	virtual void OnMouseMove(int x, int y) = 0;
 	virtual void OnMouseUp(TMouseButton button, int x, int y) = 0;
 	virtual void OnDoubleClick() = 0;
+	// The client area changed its size (the player resized or maximised the window).
+	virtual void OnResize() {}
 };
 
 class TPlatformWindow {
@@ -54,7 +56,7 @@ public:
 	TPlatformWindow(const TPlatformWindow &) = delete;
 	TPlatformWindow &operator=(const TPlatformWindow &) = delete;
 
-	// Creates the (hidden) window with the caption and client size; throws when SDL cannot make one.
+	// Creates the (hidden, resizable) window with the caption and client size; throws when SDL cannot make one.
 	void Create(const std::string &caption, int clientWidth, int clientHeight);
 	// Sets the caption.
 	void SetCaption(const std::string &caption);

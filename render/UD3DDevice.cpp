@@ -87,12 +87,15 @@ void TD3DDevice::Open(int width, int height, platform::TWindowHandle focusWindow
 		return;
 
 	if (IsFullScreen) {
-		Device->SetFullScreenWindow(true, Width, Height);
-		Device->PlaceWindow(0, 0, Width, Height);
+		Device->SetFullScreenWindow(true, FullScreenClientWidth(), FullScreenClientHeight());
+		Device->PlaceWindow(0, 0, FullScreenClientWidth(), FullScreenClientHeight());
 	} else {
 		const platform::TWindowRect own = Device->GetWindowRect();
-		Device->PlaceWindow(DisplayMode.Width / 2 - Width / 2, DisplayMode.Height / 2 - Height / 2,
-			own.Right - own.Left, own.Bottom - own.Top);
+		const int ownWidth = own.Right - own.Left, ownHeight = own.Bottom - own.Top;
+		// A window of the scaled layout is centred by its own size.
+		const int centredWidth = FillScreen ? ownWidth : Width, centredHeight = FillScreen ? ownHeight : Height;
+		Device->PlaceWindow(DisplayMode.Width / 2 - centredWidth / 2, DisplayMode.Height / 2 - centredHeight / 2,
+			ownWidth, ownHeight);
 	}
 
 	Use16Bit = KeyNumber("Force16Bit") == 1.0
@@ -111,6 +114,26 @@ uint64_t TD3DDevice::AvailableTextureMemory() const
 bool TD3DDevice::CheckBundles() const
 {
 	return BundleCheck ? BundleCheck(*this) : true;
+}
+
+platform::TScreenFit TD3DDevice::ClientFit() const
+{
+	if (IsFullScreen)
+		return platform::TScreenFit(Width, Height, FullScreenClientWidth(), FullScreenClientHeight());
+	if (!Device)
+		return platform::TScreenFit(Width, Height, Width, Height);
+	const platform::TWindowRect client = Device->GetWindowRect();
+	return platform::TScreenFit(Width, Height, client.Right - client.Left, client.Bottom - client.Top);
+}
+
+platform::TPixelPoint TD3DDevice::ToBackBuffer(int clientX, int clientY) const
+{
+	return ClientFit().ToCanvas(clientX, clientY);
+}
+
+platform::TPixelPoint TD3DDevice::ToClient(int x, int y) const
+{
+	return ClientFit().ToClient(x, y);
 }
 
 void TD3DDevice::ResetDevice(bool keepFormat)
@@ -224,20 +247,24 @@ void TD3DDevice::ToggleFullScreen()
 			Height = GameHeight;
 			GameOffsetX = 0;
 			GameOffsetY = 0;
-			Device->SetClientSize(GameWidth, GameHeight);
+			if (!FillScreen)
+				Device->SetClientSize(GameWidth, GameHeight);
 		}
 		IsFullScreen = false;
 	} else {
 		if (FullScreenFormat == TTextureFormat::Unknown)
 			return;
+		// The window comes back at the size the player gave it.
+		if (FillScreen)
+			WindowRect = Device->GetWindowRect();
 		if (FramedLayout) {
 			Width = ScreenWidth;
 			Height = ScreenHeight;
 			ComputeGameOffsets();
-			Device->SetClientSize(ScreenWidth, ScreenHeight);
+			Device->SetClientSize(FullScreenClientWidth(), FullScreenClientHeight());
 		}
-		Device->SetFullScreenWindow(true, Width, Height);
-		Device->PlaceWindow(0, 0, Width, Height);
+		Device->SetFullScreenWindow(true, FullScreenClientWidth(), FullScreenClientHeight());
+		Device->PlaceWindow(0, 0, FullScreenClientWidth(), FullScreenClientHeight());
 		PresentParams.Windowed = false;
 		PresentParams.BackBufferFormat = FullScreenFormat;
 		PresentParams.Immediate = true;

@@ -8,6 +8,7 @@
 #include "config/UEvents.h"
 #include "config/UUtils.h"
 #include "platform/PRenderBackend.h"
+#include "platform/PScreenFit.h"
 #include "platform/PWindowHandle.h"
 
 #include <array>
@@ -52,6 +53,11 @@ public:
 	void ShadeScreen();
 	// Whether every cached graphics bundle for the current texture depth exists (through BundleCheck).
 	bool CheckBundles() const;
+	// How the back buffer lies on the window's client area now (full screen: on the full-screen window).
+	platform::TScreenFit ClientFit() const;
+	// The back-buffer pixel under a client pixel, and the client pixel over a back-buffer pixel.
+	platform::TPixelPoint ToBackBuffer(int clientX, int clientY) const;
+	platform::TPixelPoint ToClient(int x, int y) const;
 
 public:
 	// Adapter: the full-screen back-buffer format (Unknown: full screen impossible) and the desktop mode.
@@ -72,6 +78,12 @@ public:
 	// Back-buffer size.
 	int Width = 0;
 	int Height = 0;
+	// The layout fills the screen: the full-screen window has FullScreenWidth x FullScreenHeight
+	// (0: the back buffer's size) and shows the back buffer scaled; a window keeps the size the
+	// player gave it over a switch to full screen and back.
+	bool FillScreen = false;
+	int FullScreenWidth = 0;
+	int FullScreenHeight = 0;
 	// Notifications: after creation, before every reset, after every reset, at destruction.
 	TNotifyEvent<TD3DDevice> OnCreate;
 	TNotifyEvent<TD3DDevice> OnLost;
@@ -101,6 +113,9 @@ private:
 	// Sets the render states shared by every quad: culling, depth test and lighting off.
 	void SetCommonStates(bool flatShading);
 	uint32_t Now() const;
+	// The full-screen window's size.
+	int FullScreenClientWidth() const { return FullScreenWidth > 0 ? FullScreenWidth : Width; }
+	int FullScreenClientHeight() const { return FullScreenHeight > 0 ? FullScreenHeight : Height; }
 };
 
 // The one render device of the run (owned by the main form).

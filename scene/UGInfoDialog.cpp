@@ -11,7 +11,14 @@ TGInfoDialog::TGInfoDialog(IManager &Manager) : TGDialog(Manager, "ui/confirm/co
 {
 	AddButton("bt_prev", 57, 82, "ui/options/arr_left").OnClick = [this](TGWidget &) { Previous(); };
 	AddButton("bt_next", 272, 82, "ui/options/arr_right").OnClick = [this](TGWidget &) { Next(); };
+	AddButton("bt_fill_prev", 57, 126, "ui/options/arr_left").OnClick = [this](TGWidget &) { ChooseFill(0); };
+	AddButton("bt_fill_next", 272, 126, "ui/options/arr_right").OnClick = [this](TGWidget &) { ChooseFill(1); };
 	AddButton("bt_ok", 131, 180, "ui/options/BtOk").OnClick = [this](TGWidget &) { Confirm(); };
+}
+
+void TGInfoDialog::ChooseFill(uint8_t setting)
+{
+	ScreenFillSetting = setting != 0 ? 1 : 0;
 }
 
 void TGInfoDialog::Previous()
@@ -47,6 +54,8 @@ void TGInfoDialog::BeforeRender()
 	};
 	showEnd("bt_prev", ScreenResolutionSetting == 0);
 	showEnd("bt_next", ScreenResolutionSetting >= 2);
+	showEnd("bt_fill_prev", ScreenFillSetting == 0);
+	showEnd("bt_fill_next", ScreenFillSetting != 0);
 }
 
 void TGInfoDialog::AfterRender()
@@ -59,6 +68,7 @@ void TGInfoDialog::AfterRender()
 	static const char *const SettingTexts[] = {"Resolution0", "Resolution1", "Resolution2"};
 	if (ScreenResolutionSetting <= 2)
 		DrawTextElementOnce(Config->TextElement(SettingTexts[ScreenResolutionSetting]), bounds, Left, Top);
+	DrawTextElementOnce(Config->TextElement(ScreenFillSetting != 0 ? "ScreenFill1" : "ScreenFill0"), bounds, Left, Top);
 }
 
 } // namespace vantero

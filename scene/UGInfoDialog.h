@@ -1,6 +1,7 @@
 #pragma once
 // The screen-layout dialog of the options: arrow buttons choose among the three layout settings
-// (0: 800x600 only; 1 and 2: 1280x720 allowed), OK closes it.
+// (0: 800x600 only; 1 and 2: 1280x720 allowed) and, on a second row, whether the layout fills the
+// screen or keeps its original size; OK closes it.
 
 #include "render/UFontLayout.h"
 #include "scene/UGDialog.h"
@@ -11,7 +12,7 @@ class TXMLTextType;
 
 class TGInfoDialog : public TGDialog {
 public:
-	// Picture, "bt_prev", "bt_next" and "bt_ok" with their handlers.
+	// Picture, "bt_prev", "bt_next", "bt_fill_prev", "bt_fill_next" and "bt_ok" with their handlers.
 	explicit TGInfoDialog(IManager &Manager);
 	std::string GetTypeName() const override { return "TGInfoDialog"; }
 
@@ -19,11 +20,13 @@ public:
 	void Previous();
 	// ScreenResolutionSetting one higher, not above 2.
 	void Next();
+	// ScreenFillSetting to 0 (original size) or 1 (fill the screen).
+	void ChooseFill(uint8_t setting);
 	// Hides the dialog; the setting stays as chosen.
 	void Confirm();
 	// Darkens the screen behind and shows the arrows disabled at the ends of the list.
 	void BeforeRender() override;
-	// Draws ResolutionTitle, InfoText and the text of the current setting.
+	// Draws ResolutionTitle, InfoText and the texts of the current settings.
 	void AfterRender() override;
 
 public:

@@ -96,6 +96,7 @@ void TGOptions::Open()
 	SavedSoundVolume = Manager.GetSoundVolume();
 	SavedMusicVolume = Manager.GetMusicVolume();
 	SavedResolutionSetting = ScreenResolutionSetting;
+	SavedFillSetting = ScreenFillSetting;
 	FullScreenSwitch->SetChecked(RenderDevice && RenderDevice->IsFullScreen);
 	SoundKnob->SetKnobX(VolumeToKnob(*SoundKnob, SavedSoundVolume));
 	MusicKnob->SetKnobX(VolumeToKnob(*MusicKnob, SavedMusicVolume));
@@ -123,6 +124,7 @@ void TGOptions::CancelClick()
 	if (Manager.GetSoundVolume() != SavedSoundVolume)
 		Manager.SetSoundVolume(SavedSoundVolume);
 	ScreenResolutionSetting = SavedResolutionSetting;
+	ScreenFillSetting = SavedFillSetting;
 	CallEvent<TGWidget>(OnCancel, *this);
 }
 

@@ -53,6 +53,7 @@ public:
 	int SavedSoundVolume = 0;
 	int SavedMusicVolume = 0;
 	uint8_t SavedResolutionSetting = 0;
+	uint8_t SavedFillSetting = 1;
 	// The roll menu's dialog (passed on to the credits).
 	bool FromGame = false;
 

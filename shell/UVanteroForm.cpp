@@ -28,6 +28,7 @@
 #include "scene/UGButton.h"
 #include "text/UTextConvert.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -206,7 +207,19 @@ void TVanteroForm::FormCreate()
 			GameOffsetX = 0;
 			GameOffsetY = 0;
 		}
-		MainWindow->SetClientSize(width, height);
+		// Filling the screen: the full-screen window is the desktop, and a window opens at the
+		// largest of the scales 1, 1.5, 2 and 3 that fits the desktop's usable area.
+		Device->FillScreen = LayoutFillsScreen();
+		Device->FullScreenWidth = DisplayWidth;
+		Device->FullScreenHeight = DisplayHeight;
+		if (Device->FillScreen) {
+			// Also before full screen: the window comes back at this size.
+			const double scale = WindowOpeningScale();
+			const int windowWidth = RoundHalfEven(GameWidth * scale), windowHeight = RoundHalfEven(GameHeight * scale);
+			MainWindow->SetClientSize(windowWidth, windowHeight);
+			MainWindow->SetPosition(std::max(0, (DisplayWidth - windowWidth) / 2), std::max(0, (DisplayHeight - windowHeight) / 2));
+		} else
+			MainWindow->SetClientSize(width, height);
 
 		FirstRun = GraphicsChanged();
 		const bool graphicsChanged = FirstRun;
@@ -539,6 +552,7 @@ void TVanteroForm::WriteWindowSettings()
 {
 	TGRegistry registry;
 	registry.WriteInteger("ScreenResolution", ScreenResolutionSetting);
+	registry.WriteInteger("ScreenFill", ScreenFillSetting);
 	registry.WriteInteger("FullScreen", FullScreenSetting ? 1 : 0);
 }
 

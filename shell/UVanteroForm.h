@@ -5,6 +5,7 @@
 // loop and its drawing in UVanteroFrame.cpp, the input handlers and the key stack in
 // UVanteroInput.cpp.
 
+#include "platform/PScreenFit.h"
 #include "platform/PWindow.h"
 #include "shell/UFormShared.h"
 #include "shell/UControllers.h"
@@ -148,9 +149,12 @@ public:
 	void OnTerminate() override;
 	void OnKeyDown(int key, uint8_t shift, bool repeat) override;
 	void OnKeyUp(int key) override;
-	void OnMouseDown(platform::TMouseButton button, int x, int y) override { FormMouseDown(button, 0, x, y); }
-	void OnMouseMove(int x, int y) override { FormMouseMove(0, x, y); }
-	void OnMouseUp(platform::TMouseButton button, int x, int y) override { FormMouseUp(button, 0, x, y); }
+	// Mouse positions arrive in client pixels and go on in back-buffer pixels (the same where the
+	// picture is shown at its own size).
+	void OnMouseDown(platform::TMouseButton button, int x, int y) override;
+	void OnMouseMove(int x, int y) override;
+	void OnMouseUp(platform::TMouseButton button, int x, int y) override;
+	void OnResize() override;
 	void OnDoubleClick() override { FormDblClick(); }
 
 private:
@@ -168,7 +172,7 @@ private:
 	void CheckLoadingThread();
 	// Asks the loading thread to stop at its next step and waits a moment; true when it ended.
 	bool StopLoadingThread();
-	// Writes "ScreenResolution" and "FullScreen" (the close's settings).
+	// Writes "ScreenResolution", "ScreenFill" and "FullScreen" (the close's settings).
 	void WriteWindowSettings();
 
 	// Drawing helpers of RenderFrame (UVanteroFrame.cpp).
@@ -187,6 +191,8 @@ private:
 	bool LoadingButtonIsCurrent() const;
 	void SendToLoadingButton(uint16_t Msg, int X, int Y);
 	int CursorStep() const;
+	// A client pixel as a back-buffer pixel (through the device's scale).
+	platform::TPixelPoint ClientToBackBuffer(int x, int y) const;
 
 private:
 	// The window and its loop.

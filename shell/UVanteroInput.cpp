@@ -140,6 +140,36 @@ void TVanteroForm::SendToLoadingButton(uint16_t Msg, int X, int Y)
 		SetCapture(nullptr);
 }
 
+platform::TPixelPoint TVanteroForm::ClientToBackBuffer(int x, int y) const
+{
+	return Device ? Device->ToBackBuffer(x, y) : platform::TPixelPoint{x, y};
+}
+
+void TVanteroForm::OnMouseDown(platform::TMouseButton button, int x, int y)
+{
+	const platform::TPixelPoint p = ClientToBackBuffer(x, y);
+	FormMouseDown(button, 0, p.X, p.Y);
+}
+
+void TVanteroForm::OnMouseMove(int x, int y)
+{
+	const platform::TPixelPoint p = ClientToBackBuffer(x, y);
+	FormMouseMove(0, p.X, p.Y);
+}
+
+void TVanteroForm::OnMouseUp(platform::TMouseButton button, int x, int y)
+{
+	const platform::TPixelPoint p = ClientToBackBuffer(x, y);
+	FormMouseUp(button, 0, p.X, p.Y);
+}
+
+void TVanteroForm::OnResize()
+{
+	// The window's picture is gone: the next frame is drawn and shown whole, at the new size.
+	if (Device && Device->Device)
+		Device->Device->Invalidate();
+}
+
 void TVanteroForm::FormMouseDown(platform::TMouseButton, uint8_t, int X, int Y)
 {
 	if (IsLoading())
@@ -327,13 +357,18 @@ void TVanteroForm::MoveCursor(int Key, uint8_t Shift, bool Silent, int Distance)
 	int width = 0;
 	int height = 0;
 	MainWindow->GetClientSize(width, height);
+	if (Device) {
+		width = Device->Width;
+		height = Device->Height;
+	}
 	if (MouseX + dx < 0 || MouseX + dx > width || MouseY + dy < 0 || MouseY + dy > height)
 		return;
 	InjectingMouse = true;
 	MouseX += dx;
 	MouseY += dy;
 	// The system pointer follows, so that the next real motion goes on from here.
-	MainWindow->WarpMouse(MouseX, MouseY);
+	const platform::TPixelPoint pointer = Device ? Device->ToClient(MouseX, MouseY) : platform::TPixelPoint{MouseX, MouseY};
+	MainWindow->WarpMouse(pointer.X, pointer.Y);
 	if (!Silent) {
 		try {
 			FormMouseMove(Shift, MouseX, MouseY);

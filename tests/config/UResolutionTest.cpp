@@ -33,12 +33,14 @@ protected:
 		LowDetail = false;
 	}
 
-	TResolutionInput Input(int width, int height, int screenResolution = 1)
+	// The framed original-size choice unless fill is given.
+	TResolutionInput Input(int width, int height, int screenResolution = 1, int fill = 0)
 	{
 		TResolutionInput input;
 		input.DesktopWidth = width;
 		input.DesktopHeight = height;
 		input.ScreenResolution = screenResolution;
+		input.ScreenFill = fill;
 		input.GraphicsFolder = Graphics();
 		input.ChangeDisplay = [this](int w, int h) {
 			Changes.emplace_back(w, h);
@@ -47,6 +49,19 @@ protected:
 		return input;
 	}
 	std::string Graphics() const { return Temp / "graphics"; }
+	// The globals ChooseResolution sets: the screen (or canvas), the game area and its offsets.
+	static void ExpectChoice(bool framed, int screenWidth, int screenHeight, int gameWidth, int gameHeight, int offsetX,
+		int offsetY)
+	{
+		EXPECT_EQ(FramedLayout, framed);
+		EXPECT_EQ(ScreenWidth, screenWidth);
+		EXPECT_EQ(ScreenHeight, screenHeight);
+		EXPECT_EQ(GameWidth, gameWidth);
+		EXPECT_EQ(GameHeight, gameHeight);
+		EXPECT_EQ(GameOffsetX, offsetX);
+		EXPECT_EQ(GameOffsetY, offsetY);
+		EXPECT_EQ(ResolutionTag, Format("R%dx%d", gameWidth, gameHeight));
+	}
 
 	TTempFolder Temp;
 	TFatalErrorThrows FatalThrows;
@@ -100,20 +115,69 @@ TEST_F(ResolutionTest, ChoosesScreenAndGameArea)
 
 		ChooseResolution(Input(c.DesktopWidth, c.DesktopHeight, c.ScreenResolution));
 
-		EXPECT_EQ(FramedLayout, c.Framed);
-		EXPECT_EQ(ScreenWidth, c.ScreenWidth);
-		EXPECT_EQ(ScreenHeight, c.ScreenHeight);
-		EXPECT_EQ(GameWidth, c.GameWidth);
-		EXPECT_EQ(GameHeight, c.GameHeight);
-		EXPECT_EQ(GameOffsetX, c.OffsetX);
-		EXPECT_EQ(GameOffsetY, c.OffsetY);
-		EXPECT_EQ(ResolutionTag, Format("R%dx%d", c.GameWidth, c.GameHeight));
+		ExpectChoice(c.Framed, c.ScreenWidth, c.ScreenHeight, c.GameWidth, c.GameHeight, c.OffsetX, c.OffsetY);
 		EXPECT_FALSE(RestoreDisplayAtExit);
 		EXPECT_TRUE(Changes.empty());
 
 		if (c.ExtraLayout && *c.ExtraLayout)
 			std::filesystem::remove_all(Graphics() + "/" + c.ExtraLayout);
 	}
+}
+
+// Filling the screen: the layout chosen as before, the canvas of the desktop's shape in game pixels,
+// the full-screen window as large as the desktop, the bars framed with the border art.
+struct TFillCase {
+	int DesktopWidth, DesktopHeight, ScreenResolution;
+	bool Framed;
+	int CanvasWidth, CanvasHeight, GameWidth, GameHeight, OffsetX, OffsetY;
+};
+
+const TFillCase kFillCases[] = {
+	{800, 600, 1, false, 800, 600, 800, 600, 0, 0},
+	{1024, 768, 1, false, 800, 600, 800, 600, 0, 0},
+	{1280, 720, 1, false, 1280, 720, 1280, 720, 0, 0},
+	{1280, 720, 0, true, 1067, 600, 800, 600, 134, 0},
+	{1280, 800, 1, true, 1280, 800, 1280, 720, 0, 40},
+	{1366, 768, 1, true, 1281, 720, 1280, 720, 0, 0},
+	{1920, 1080, 1, false, 1280, 720, 1280, 720, 0, 0},
+	{1920, 1080, 0, true, 1067, 600, 800, 600, 134, 0},
+	{1920, 1200, 1, true, 1280, 800, 1280, 720, 0, 40},
+	{2560, 1080, 1, true, 1707, 720, 1280, 720, 214, 0},
+	{2560, 1440, 1, false, 1280, 720, 1280, 720, 0, 0},
+	{3840, 2160, 1, false, 1280, 720, 1280, 720, 0, 0},
+};
+
+TEST_F(ResolutionTest, FillingTheScreenKeepsTheLayoutAndShapesTheCanvas)
+{
+	for (const TFillCase &c : kFillCases) {
+		SCOPED_TRACE(Format("%dx%d setting %d", c.DesktopWidth, c.DesktopHeight, c.ScreenResolution));
+		ChooseResolution(Input(c.DesktopWidth, c.DesktopHeight, c.ScreenResolution, 1));
+
+		EXPECT_TRUE(LayoutFillsScreen());
+		ExpectChoice(c.Framed, c.CanvasWidth, c.CanvasHeight, c.GameWidth, c.GameHeight, c.OffsetX, c.OffsetY);
+		EXPECT_EQ(DisplayWidth, c.DesktopWidth);
+		EXPECT_EQ(DisplayHeight, c.DesktopHeight);
+		// No desktop above 800x600 changes its size.
+		EXPECT_TRUE(Changes.empty());
+	}
+}
+
+TEST_F(ResolutionTest, OriginalSizeShowsTheDesktopPixelForPixel)
+{
+	ChooseResolution(Input(1920, 1080, 1, 0));
+	EXPECT_FALSE(LayoutFillsScreen());
+	EXPECT_EQ(DisplayWidth, 1920);
+	EXPECT_EQ(DisplayHeight, 1080);
+	EXPECT_EQ(ScreenWidth, 1920);
+	EXPECT_EQ(ScreenHeight, 1080);
+
+	// A desktop below the minimum is switched to 800x600 in either choice; then nothing is scaled.
+	ChooseResolution(Input(640, 480, 1, 1));
+	EXPECT_FALSE(LayoutFillsScreen());
+	EXPECT_EQ(DisplayWidth, 800);
+	EXPECT_EQ(DisplayHeight, 600);
+	EXPECT_EQ(ScreenWidth, 800);
+	EXPECT_EQ(ScreenHeight, 600);
 }
 
 TEST_F(ResolutionTest, SmallDesktopIsSwitchedTo800x600AndRestoredAtExit)
@@ -173,6 +237,13 @@ TEST_F(ResolutionTest, RealRunReadsTheRegistrySetting)
 	std::filesystem::current_path(oldFolder);
 	EXPECT_EQ(ScreenResolutionSetting, 0);
 	EXPECT_EQ(ResolutionTag, "R800x600");
+	// Filling the screen is the default; the stored choice is read.
+	EXPECT_EQ(ScreenFillSetting, 1);
+	TGRegistry(RegistryStoreFile()).WriteInteger("ScreenFill", 0);
+	std::filesystem::current_path(Temp.Path());
+	ChooseResolution();
+	std::filesystem::current_path(oldFolder);
+	EXPECT_EQ(ScreenFillSetting, 0);
 }
 
 TEST(Resolution, ReadLayoutValuesReadsEveryKey)

@@ -142,6 +142,8 @@ protected:
 			<Resolution0 X="10" Y="90" Width="280">R0</Resolution0>
 			<Resolution1 X="10" Y="90" Width="280">R1</Resolution1>
 			<Resolution2 X="10" Y="90" Width="280">R2</Resolution2>
+			<ScreenFill0 X="10" Y="130" Width="280">ORIGINAL</ScreenFill0>
+			<ScreenFill1 X="10" Y="130" Width="280">FILL</ScreenFill1>
 			<OptionsText X="200" Y="100" Width="380">OPTIONS</OptionsText>
 			<FullScreenText X="300" Y="360" Width="190">FULL</FullScreenText>
 			<TipsText X="300" Y="410" Width="190">TIPS</TipsText>

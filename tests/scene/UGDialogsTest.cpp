@@ -254,6 +254,36 @@ TEST_F(Dialogs, InfoDialogStepsThroughTheThreeSettingsWithoutWrapping)
 	}
 }
 
+TEST_F(Dialogs, InfoDialogChoosesBetweenFillingTheScreenAndTheOriginalSize)
+{
+	TGWidgetScreen host;
+	auto &dialog = host.AddChild<TGInfoDialog>(Manager);
+	dialog.InfoText = &Config->ChangeResolutionText();
+	struct TStep {
+		const char *Button;
+		int Setting;
+		bool PrevDisabled, NextDisabled;
+	};
+	ScreenFillSetting = 1;
+	const TStep steps[] = {{"bt_fill_prev", 0, true, false}, {"bt_fill_prev", 0, true, false},
+		{"bt_fill_next", 1, false, true}, {"bt_fill_next", 1, false, true}};
+	for (const TStep &step : steps) {
+		SCOPED_TRACE(step.Button);
+		// A disabled arrow takes no click; the choice stays at its end.
+		RenderTreeFrame(host, 0.01);
+		ClickButton(host, dialog.FindChild(step.Button));
+		RenderTreeFrame(host, 0.01);
+		EXPECT_EQ(ScreenFillSetting, step.Setting);
+		EXPECT_EQ(static_cast<TGButton &>(dialog.FindChild("bt_fill_prev")).IsDisabled(), step.PrevDisabled);
+		EXPECT_EQ(static_cast<TGButton &>(dialog.FindChild("bt_fill_next")).IsDisabled(), step.NextDisabled);
+	}
+	// The layout setting is a row of its own.
+	ScreenResolutionSetting = 1;
+	ClickButton(host, dialog.FindChild("bt_fill_prev"));
+	EXPECT_EQ(ScreenResolutionSetting, 1);
+	ScreenFillSetting = 1;
+}
+
 TEST_F(Dialogs, InfoDialogArrowsLookDisabledAtTheEndsOfTheList)
 {
 	struct TCase {
@@ -279,9 +309,12 @@ TEST_F(Dialogs, InfoDialogDrawsTheChosenSettingAndCloses)
 	auto &dialog = host.AddChild<TGInfoDialog>(Manager);
 	dialog.InfoText = &Config->ChangeResolutionText();
 	ScreenResolutionSetting = 2;
-	EXPECT_EQ(RenderTreeFrame(host, 0.01), u"TITLEINFOR2");
+	ScreenFillSetting = 1;
+	EXPECT_EQ(RenderTreeFrame(host, 0.01), u"TITLEINFOR2FILL");
 	ScreenResolutionSetting = 7;
-	EXPECT_EQ(RenderTreeFrame(host, 0.01), u"TITLEINFO");
+	ScreenFillSetting = 0;
+	EXPECT_EQ(RenderTreeFrame(host, 0.01), u"TITLEINFOORIGINAL");
+	ScreenFillSetting = 1;
 
 	// The back button changes nothing; Escape is OK, which closes the dialog and keeps the setting.
 	ScreenResolutionSetting = 0;

@@ -128,6 +128,7 @@ TEST_F(Options, OkKeepsWhatCancelAndEscapePutBackAndBackLeaves)
 	for (const TCase &c : cases) {
 		Manager.MusicVolume = 45;
 		ScreenResolutionSetting = 1;
+		ScreenFillSetting = 1;
 		Device.IsFullScreen = false;
 		Device.ToggleRequested = false;
 		Manager.Checkpoints = 0;
@@ -140,16 +141,20 @@ TEST_F(Options, OkKeepsWhatCancelAndEscapePutBackAndBackLeaves)
 		auto *info = dynamic_cast<TGInfoDialog *>(host->Screen.FindChildOrNone("ResolutionInfoDlg"));
 		ASSERT_NE(info, nullptr);
 		ClickButton(host->Screen, info->FindChild("bt_prev"));
+		ClickButton(host->Screen, info->FindChild("bt_fill_prev"));
 		ClickButton(host->Screen, info->FindChild("bt_ok"));
 		ASSERT_FALSE(info->Visible);
 		ClickButton(host->Screen, host->Dialog->FindChild("bt_fullscreen"));
 		ASSERT_TRUE(host->Switch("bt_fullscreen").Checked);
 		ASSERT_EQ(Manager.MusicVolume, 100);
 		ASSERT_EQ(ScreenResolutionSetting, 0);
+		ASSERT_EQ(ScreenFillSetting, 0);
 
 		c.Close(*host);
 		EXPECT_EQ(Manager.MusicVolume, c.Music) << c.Name;
 		EXPECT_EQ(ScreenResolutionSetting, c.Setting) << c.Name;
+		// The picture's choice is kept or given back with the layout's.
+		EXPECT_EQ(ScreenFillSetting, c.Setting) << c.Name;
 		EXPECT_EQ(Device.ToggleRequested, c.FullScreenRequested) << c.Name;
 		EXPECT_EQ(host->Oks, c.Oks) << c.Name;
 		EXPECT_EQ(host->Cancels, c.Cancels) << c.Name;
@@ -184,6 +189,7 @@ TEST_F(Options, TipsSwitchReachesThePlayersTipQueueOnlyOnOk)
 TEST_F(Options, TheLayoutDialogIsMadeOncePerScreen)
 {
 	std::unique_ptr<THost> host = MakeHost();
+	ScreenFillSetting = 1;
 	const int children = host->Screen.ChildCount();
 	ClickButton(host->Screen, host->Dialog->FindChild("bt_resolution"));
 	TGWidget *const first = host->Screen.FindChildOrNone("ResolutionInfoDlg");
@@ -195,9 +201,9 @@ TEST_F(Options, TheLayoutDialogIsMadeOncePerScreen)
 	EXPECT_EQ(host->Screen.FindChildOrNone("ResolutionInfoDlg"), first);
 	EXPECT_EQ(host->Screen.ChildCount(), children + 1);
 	EXPECT_TRUE(first->Visible);
-	// It explains the setting with ChangeResolutionText, over the options and the names of their switches.
+	// It explains the settings with ChangeResolutionText, over the options and the names of their switches.
 	const std::u16string drawn = RenderTreeFrame(host->Screen, 0.01);
-	EXPECT_EQ(drawn, u"OPTIONSFULLTIPSTITLEINFOR1");
+	EXPECT_EQ(drawn, u"OPTIONSFULLTIPSTITLEINFOR1FILL");
 }
 
 TEST_F(Options, BothSwitchesAreNamedWhicheverWayTheyStand)

@@ -13,6 +13,7 @@
 #include "game/UManagerSetup.h"
 #include "game/UManager.h"
 #include "game/UPlayer.h"
+#include "render/UD3DDevice.h"
 #include "render/USpritePool.h"
 #include "scene/UGWidget.h"
 #include "screens/UScreenDrawing.h"
@@ -139,10 +140,16 @@ std::set<std::string> ConfigChildren()
 		for (int n = 0; n < count; ++n)
 			form.GameTimerTimer();
 	};
+	// Game-area positions reach the window as its pixels: the picture fills the desktop.
+	const auto move = [&](int x, int y) {
+		const platform::TPixelPoint p = RenderDevice->ToClient(x, y);
+		form.OnMouseMove(p.X, p.Y);
+	};
 	const auto click = [&](int x, int y) {
-		form.OnMouseMove(x, y);
-		form.OnMouseDown(platform::TMouseButton::Left, x, y);
-		form.OnMouseUp(platform::TMouseButton::Left, x, y);
+		const platform::TPixelPoint p = RenderDevice->ToClient(x, y);
+		form.OnMouseMove(p.X, p.Y);
+		form.OnMouseDown(platform::TMouseButton::Left, p.X, p.Y);
+		form.OnMouseUp(platform::TMouseButton::Left, p.X, p.Y);
 	};
 	const auto key = [&](int code) { form.OnKeyDown(code, 0, false); };
 	const auto type = [&](const char *text) {
@@ -207,7 +214,7 @@ std::set<std::string> ConfigChildren()
 		for (const char *button : {"MenuStart", "MenuFreePlay", "MenuPlayer", "MenuOptions", "MenuHelp", "MenuScores",
 				 "MenuExit"}) {
 			const auto [x, y] = menuButton(button);
-			form.OnMouseMove(x, y);
+			move(x, y);
 			frames(15);
 		}
 	});

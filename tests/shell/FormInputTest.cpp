@@ -71,6 +71,8 @@ protected:
 		SetEnvironment("XDG_RUNTIME_DIR", (Root / "runtime").string());
 		// No splash: its three seconds of full-size frames would only slow every test down.
 		TGRegistry().WriteInteger("SplashScreen", 0);
+		// The framed layout at its original size: client and back buffer are the same pixels.
+		TGRegistry().WriteInteger("ScreenFill", 0);
 		StartFolder = fs::current_path();
 		fs::current_path(game);
 		char name[] = "VanteroVista";

@@ -171,7 +171,7 @@ TEST_F(ScreenGolden, SplashThenLoadingScreenAt800x600)
 	ASSERT_TRUE(Ready) << "see " << (Root / "setup.log");
 	const fs::path splash = Root / "splash.png";
 	const fs::path loading = Root / "loading.png";
-	ASSERT_TRUE(Shoot("1024x768", "wait 10; save " + splash.string() + "; loaded; wait 3; save " + loading.string(), "home-800"));
+	ASSERT_TRUE(Shoot("800x600", "wait 10; save " + splash.string() + "; loaded; wait 3; save " + loading.string(), "home-800"));
 	ExpectLikeGolden(splash, "splash-800x600.ppm");
 	ExpectLikeGolden(loading, "loaded-800x600.ppm");
 }
@@ -180,8 +180,17 @@ TEST_F(ScreenGolden, FramedBorderAt1920x1080)
 {
 	ASSERT_TRUE(Ready) << "see " << (Root / "setup.log");
 	const fs::path framed = Root / "framed.png";
-	ASSERT_TRUE(Shoot("1920x1080", "loaded; wait 3; save " + framed.string(), "home-1920"));
+	ASSERT_TRUE(Shoot("1920x1080 --original-size", "loaded; wait 3; save " + framed.string(), "home-1920"));
 	ExpectLikeGolden(framed, "framed-1920x1080.ppm");
+}
+
+TEST_F(ScreenGolden, FilledScreenWithBarsAt2560x1080)
+{
+	// The 1280x720 layout at the scale 1.5, the bars beside it showing the border art at the same scale.
+	ASSERT_TRUE(Ready) << "see " << (Root / "setup.log");
+	const fs::path filled = Root / "filled.png";
+	ASSERT_TRUE(Shoot("2560x1080", "loaded; wait 3; save " + filled.string(), "home-2560"));
+	ExpectLikeGolden(filled, "filled-2560x1080.ppm");
 }
 
 TEST_F(ScreenGolden, FirstStartBuildsTheBundleCacheAndTheNextStartReusesIt)
@@ -213,9 +222,9 @@ TEST_F(ScreenGolden, FirstStartBuildsTheBundleCacheAndTheNextStartReusesIt)
 TEST_F(ScreenGolden, ClickOnTheLoadingButtonFadesToTheGameInHalfASecond)
 {
 	ASSERT_TRUE(Ready) << "see " << (Root / "setup.log");
-	// Frames of 0.02 s; the button lies over the loading bar of the 800x600 layout; a click beside it
-	// does nothing.
+	// Frames of 0.02 s; the button lies over the loading bar of the 800x600 layout at (400, 520), shown
+	// at the scale 1.28 on this desktop; a click beside it does nothing.
 	const std::string output = ShootOutput("1024x768",
-		"loaded; wait 2; click 40 40; wait 2; stage; click 400 520; stage; wait 24; stage; wait 2; stage", "home-click");
+		"loaded; wait 2; click 40 40; wait 2; stage; click 512 666; stage; wait 24; stage; wait 2; stage", "home-click");
 	EXPECT_NE(output.find("shot: stage 5\nshot: stage 6\nshot: stage 6\nshot: stage 7\n"), std::string::npos) << output;
 }

@@ -293,6 +293,8 @@ def elements():
     E.append(fixed("Resolution0", "rel", 88, 78, 182, 36, SMALL, "800 x 600 only", "center", "center"))
     E.append(fixed("Resolution1", "rel", 88, 78, 182, 36, SMALL, "Wide screen allowed", "center", "center"))
     E.append(fixed("Resolution2", "rel", 88, 78, 182, 36, SMALL, "Best for this screen", "center", "center"))
+    E.append(fixed("ScreenFill0", "rel", 88, 122, 182, 36, SMALL, "Original size", "center", "center"))
+    E.append(fixed("ScreenFill1", "rel", 88, 122, 182, 36, SMALL, "Fill the screen", "center", "center"))
     E.append(fixed("ChangeResolutionText1", "rel", 25, 35, 306, 80, BODY,
                    "Keep playing in full screen?", "center", "center"))
     E.append(fixed("ChangeResolutionText2", "rel", 25, 120, 306, 40, SMALL,

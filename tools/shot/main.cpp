@@ -4,10 +4,12 @@
 #include "ShotPng.h"
 #include "ShotScript.h"
 
+#include "config/UGRegistry.h"
 #include "config/ULanguage.h"
 #include "config/UUtils.h"
 #include "render/UD3DDevice.h"
 #include "platform/PController.h"
+#include "platform/PScreenFit.h"
 #include "platform/PSystem.h"
 #include "game/UManagerSetup.h"
 #include "shell/UVanteroForm.h"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <chrono>
 
 namespace {
@@ -36,7 +39,11 @@ void PrintHelp()
 				 "options:\n"
 				 "  --game DIR        the staged game folder (default: the current folder)\n"
 				 "  --step SECONDS    frame time of every frame (default 0.02)\n"
-				 "  --desktop WxH     the desktop size the game sees (default: the video driver's)\n"
+				 "  --desktop WxH     the desktop size the game sees (default: the video driver's); frames are\n"
+				 "                    saved as the desktop shows them, and mouse positions are desktop pixels\n"
+				 "  --original-size   store the screen-layout choice \"original size\" first: the layout framed in the\n"
+				 "                    middle of a larger desktop, pixel for pixel\n"
+				 "  --seed N          seed the random generator with N (the same script then gives the same frames)\n"
 				 "  --home DIR        keep settings, cache and lock under DIR instead of the user's folders\n"
 				 "  --no-manager      stop at the loading screen's button: no screens are made (a game folder\n"
 				 "                    with only the loading, border, cursor and font pictures is enough)\n"
@@ -67,6 +74,8 @@ int main(int argc, char **argv)
 	std::string scriptText;
 	double step = 0.02;
 	bool withManager = true;
+	std::optional<uint32_t> seed;
+	bool originalSize = false;
 	for (int i = 1; i < argc; ++i) {
 		const std::string arg = argv[i];
 		auto next = [&]() -> std::string {
@@ -87,6 +96,10 @@ int main(int argc, char **argv)
 			withManager = false;
 		else if (arg == "--desktop")
 			SetEnvironment("VANTERO_DESKTOP", next());
+		else if (arg == "--original-size")
+			originalSize = true;
+		else if (arg == "--seed")
+			seed = static_cast<uint32_t>(std::stoul(next()));
 		else if (arg == "--home") {
 			const std::filesystem::path home = std::filesystem::absolute(next());
 			for (const char *sub : {"config", "cache", "runtime"})
@@ -132,7 +145,11 @@ int main(int argc, char **argv)
 	char name[] = "VanteroVista";
 	char *gameArgv[] = {name, nullptr};
 	InitUtils(1, gameArgv);
+	if (originalSize)
+		TGRegistry().WriteInteger("ScreenFill", 0);
 	SetFixedFrameStep(step);
+	if (seed)
+		SeedRandom(*seed);
 	ChooseLanguage();
 	TVanteroForm form;
 	if (withManager)
@@ -235,13 +252,21 @@ int main(int argc, char **argv)
 				std::cerr << "shot: no render device to read back\n";
 				return 1;
 			}
-			const std::vector<uint32_t> pixels = RenderDevice->Device->ReadPixels();
-			if (!shot::WriteFramePng(command.Arguments[0], RenderDevice->Width, RenderDevice->Height, pixels)) {
+			// The picture the player sees: the back buffer, scaled as the window shows it.
+			std::vector<uint32_t> pixels = RenderDevice->Device->ReadPixels();
+			const platform::TScreenFit fit = RenderDevice->ClientFit();
+			if (!fit.Identity()) {
+				std::vector<uint32_t> shown(static_cast<size_t>(fit.ClientWidth()) * static_cast<size_t>(fit.ClientHeight()));
+				platform::DrawFitted(pixels.data(), fit, platform::TPixelRect{0, 0, fit.ClientWidth(), fit.ClientHeight()},
+					reinterpret_cast<uint8_t *>(shown.data()), fit.ClientWidth() * 4);
+				pixels = std::move(shown);
+			}
+			if (!shot::WriteFramePng(command.Arguments[0], fit.ClientWidth(), fit.ClientHeight(), pixels)) {
 				std::cerr << "shot: cannot write " << command.Arguments[0] << '\n';
 				return 1;
 			}
-			std::cout << "shot: wrote " << command.Arguments[0] << " (" << RenderDevice->Width << "x"
-					  << RenderDevice->Height << ")\n";
+			std::cout << "shot: wrote " << command.Arguments[0] << " (" << fit.ClientWidth() << "x"
+					  << fit.ClientHeight() << ")\n";
 		}
 	}
 	std::fflush(stdout);

@@ -155,7 +155,8 @@ Canvas Splash(ArtContext& ctx) {
     by.ShadowDy = 1.5 * k;
     by.ShadowBlur = 2.5 * k;
     by.Shadow = Hex(0x000000, 0.85);
-    DrawTextCentred(c, "a Korvane Games production", by, mid, h - 24 * k);
+    // The studio's name alone: the splash is shared by every language.
+    DrawTextCentred(c, "Korvane Games", by, mid, h - 24 * k);
     // Bronze frame.
     const double fw = std::round(8 * k);
     cairo_save(cr);
