@@ -55,46 +55,6 @@ std::vector<std::string> BundlePackIds()
 	return ids;
 }
 
-void RebuildBundleCache()
-{
-	const auto started = std::chrono::steady_clock::now();
-	DeleteFiles(CacheFolder(), "*.*", false);
-	if (ConfigEquals("AllocConsole", "1") || ConfigEquals("AllocConsole", "true"))
-		AllocDebugConsole();
-
-	TSpritePool pool(false);
-	for (const TBundleGroup &group : BundleGroups()) {
-		const std::string packId = FlattenPath(std::string_view(group.Prefix));
-		for (const std::string &folder : group.Folders)
-			pool.LoadFolder(group.Prefix + folder, packId, true, true);
-		pool.SaveBundle(packId);
-		pool.Clear();
-	}
-	for (const std::string &folder : BundleLevelFolders()) {
-		const std::string packId = FlattenPath(std::string_view(folder));
-		pool.Clear();
-		pool.LoadFolder(folder, packId, true, true);
-		pool.SaveBundle(packId);
-	}
-
-	if (ConsoleAllocated) {
-		const auto elapsed =
-			std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-		DebugLine("Total loading time: " + ConfigFloatToStr(static_cast<double>(elapsed.count()) * 0.001));
-	}
-}
-
-namespace {
-
-std::atomic<bool> RepairEnabled{false};
-
-} // namespace
-
-void EnableBundleRepair(bool enabled)
-{
-	RepairEnabled = enabled;
-}
-
 namespace {
 
 // The folders bundled under packId; empty when it is not one of BundlePackIds.
@@ -121,6 +81,35 @@ void WriteBundle(const std::string &packId, const std::vector<std::string> &fold
 }
 
 } // namespace
+
+void RebuildBundleCache()
+{
+	const auto started = std::chrono::steady_clock::now();
+	DeleteFiles(CacheFolder(), "*.*", false);
+	if (ConfigEquals("AllocConsole", "1") || ConfigEquals("AllocConsole", "true"))
+		AllocDebugConsole();
+
+	for (const std::string &packId : BundlePackIds())
+		WriteBundle(packId, BundleFolders(packId));
+
+	if (ConsoleAllocated) {
+		const auto elapsed =
+			std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+		DebugLine("Total loading time: " + ConfigFloatToStr(static_cast<double>(elapsed.count()) * 0.001));
+	}
+}
+
+namespace {
+
+std::atomic<bool> RepairEnabled{false};
+
+} // namespace
+
+void EnableBundleRepair(bool enabled)
+{
+	RepairEnabled = enabled;
+}
+
 
 void CompleteBundleCache(bool use16Bit)
 {
