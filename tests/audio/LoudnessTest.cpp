@@ -108,3 +108,32 @@ TEST(Mastering, MusicReachesItsTargetAsASeamlessLoopAndEffectsStayUnderTheCeilin
 	EXPECT_FALSE(free.PeakBound);
 	EXPECT_NEAR(free.LoudnessLufs, RoleTargetLufs(TSoundRole::Board), 0.1);
 }
+
+// A stone's crack whose body sits far under its first spike: plain limiting (at most 6 dB) leaves it
+// short of its target; saturation brings the body up to it under the same true-peak ceiling. A
+// chime is saturated only lightly, so the same wave as a click stays quieter.
+TEST(Mastering, ImpactsAreSaturatedToTheirTargetWithinTheCeiling)
+{
+	const auto crack = [] {
+		TAudio audio = Sine(0.6, 800, -16, 2);
+		for (size_t f = 0; f < audio.Frames(); ++f) {
+			const auto decay = static_cast<float>(std::exp(-3.0 * static_cast<double>(f) / SampleRate));
+			audio.Samples[2 * f] *= decay;
+			audio.Samples[2 * f + 1] *= decay;
+		}
+		for (size_t f = 100; f < 200; ++f)
+			audio.Samples[2 * f] = audio.Samples[2 * f + 1] = static_cast<float>(0.9 * std::sin(2 * Pi * 2000 * f / SampleRate));
+		return audio;
+	};
+	// Both aim at -11 LUFS for the file.
+	TAudio impact = crack();
+	const TMastered loud = Master(impact, TSoundRole::Impact, RoleTargetLufs(TSoundRole::Impact) + 11.0, false);
+	EXPECT_FALSE(loud.PeakBound);
+	EXPECT_NEAR(loud.LoudnessLufs, loud.TargetLufs, 0.5);
+	EXPECT_LE(MeasureProfile(impact).TruePeakDb, -1.25);
+
+	TAudio click = crack();
+	const TMastered chime = Master(click, TSoundRole::Interface, RoleTargetLufs(TSoundRole::Interface) + 11.0, false);
+	EXPECT_TRUE(chime.PeakBound);
+	EXPECT_LE(MeasureProfile(click).TruePeakDb, -1.25);
+}

@@ -23,6 +23,12 @@ constexpr int LevelRounds = 3;
 // The limiter takes at most this much off a sound's highest peak; a sound that would need more to
 // reach its target stays below it.
 constexpr double MaxLimitingDb = 6.0;
+// An effect that its peaks keep below its target is saturated, gently first: the drives tried, as
+// the slope of a tanh curve scaled back to the same peak (0 leaves the sound as it is). Explosions
+// and stone take the most; chimes and clicks only a warmth that does not turn them harsh.
+constexpr double SaturationDrives[] = {0.0, 0.75, 1.25, 1.75, 2.25};
+constexpr double ImpactMostDrive = 2.25;
+constexpr double ChimeMostDrive = 1.25;
 // Where small speakers stop giving anything back.
 constexpr double SmallSpeakerHz = 200.0;
 // An impact's thump below this is halved: it takes the headroom its crack needs on small speakers.
@@ -70,6 +76,23 @@ void Limit(TAudio &audio, double ceilingDb, size_t release, bool loop)
 	const size_t first = ((loop ? frames : 0) + delay) * channels;
 	std::copy(work.begin() + static_cast<std::ptrdiff_t>(first),
 		work.begin() + static_cast<std::ptrdiff_t>(first + frames * channels), audio.Samples.begin());
+}
+
+// Soft saturation that keeps the highest peak where it was: the body of the sound comes up against
+// its transients (a denser sound at the same peak), and its odd harmonics carry a thump to small
+// speakers.
+void Saturate(TAudio &audio, double drive)
+{
+	if (drive <= 0.0)
+		return;
+	float peak = 0.0f;
+	for (const float s : audio.Samples)
+		peak = std::max(peak, std::abs(s));
+	if (peak <= 0.0f)
+		return;
+	const double scale = static_cast<double>(peak) / std::tanh(drive);
+	for (float &s : audio.Samples)
+		s = static_cast<float>(scale * std::tanh(drive * static_cast<double>(s) / static_cast<double>(peak)));
 }
 
 double Measure(TSoundRole role, const TLoudnessProfile &profile)
@@ -138,16 +161,27 @@ TMastered Master(TAudio &audio, TSoundRole role, double gainDb, bool loop)
 	if (role == TSoundRole::Impact)
 		ThinThump(audio);
 	const double ceiling = music ? MusicLimitDb : EffectLimitDb;
-	const TAudio original = audio;
-	const double most = ceiling + MaxLimitingDb - MeasureProfile(original).SamplePeakDb;
-	double gain = result.TargetLufs - RoleLoudness(role, audio);
-	for (int round = 0; round < LevelRounds; ++round) {
-		result.PeakBound = gain > most;
-		gain = std::min(gain, most);
-		audio = original;
-		ApplyGain(audio, gain);
-		Limit(audio, ceiling, music ? MusicRelease : EffectRelease, loop);
-		gain += result.TargetLufs - RoleLoudness(role, audio);
+	const TAudio dry = audio;
+	const bool effect = role != TSoundRole::Music && role != TSoundRole::Jingle;
+	const double mostDrive = role == TSoundRole::Impact ? ImpactMostDrive : ChimeMostDrive;
+	for (const double drive : SaturationDrives) {
+		if (drive > mostDrive)
+			break;
+		TAudio original = dry;
+		Saturate(original, drive);
+		const double most = ceiling + MaxLimitingDb - MeasureProfile(original).SamplePeakDb;
+		double gain = result.TargetLufs - RoleLoudness(role, original);
+		for (int round = 0; round < LevelRounds; ++round) {
+			result.PeakBound = gain > most;
+			gain = std::min(gain, most);
+			audio = original;
+			ApplyGain(audio, gain);
+			Limit(audio, ceiling, music ? MusicRelease : EffectRelease, loop);
+			gain += result.TargetLufs - RoleLoudness(role, audio);
+		}
+		// Music and jingles keep their dynamics; an effect is saturated only as far as it needs.
+		if (!effect || RoleLoudness(role, audio) >= result.TargetLufs - 0.5)
+			break;
 	}
 	// Limiting one side of a lopsided wave more than the other leaves a little DC again.
 	if (music)

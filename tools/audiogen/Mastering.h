@@ -39,7 +39,8 @@ struct TMastered {
 
 // Brings audio to the role's target for a sound played at gainDb in the mix (the catalogue's Vol
 // times its category's default volume), its peaks limited by at most 6 dB where that is what it
-// takes. Music loses its DC offset; a loop is limited as a loop, so its seam stays as it was.
+// takes; an effect that still falls short is saturated (impacts most, chimes lightly) to come
+// closer. Music loses its DC offset; a loop is limited as a loop, so its seam stays as it was.
 TMastered Master(TAudio &audio, TSoundRole role, double gainDb, bool loop);
 // Scales audio by decibels.
 void ApplyGain(TAudio &audio, double db);
