@@ -91,6 +91,9 @@ key Return 2
 key Return 1.5
 import -display ":$display" -window root "$out/level.png" 2>/dev/null || true
 pactl list sink-inputs | grep -E 'Latency|Buffer' >"$out/latency.txt" || true
+# The scheduling of every thread on the sound's way (a starved one is where a dropout comes from).
+ps -eLo pid,tid,cls,rtprio,ni,comm | awk 'NR == 1 || /pulseaudio|parec|VanteroVista|SDLAudio|alsa-sink|null-sink/' \
+	>"$out/threads.txt" || true
 
 loads=()
 for _ in $(seq "$load"); do
