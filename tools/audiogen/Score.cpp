@@ -63,7 +63,9 @@ TAudio RenderScore(const TScore &score, const std::string &soundFont)
 {
 	std::unique_ptr<fluid_settings_t, TSettingsDeleter> settings(new_fluid_settings());
 	fluid_settings_setnum(settings.get(), "synth.sample-rate", SampleRate);
-	fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
+	// Every sample loaded with the font: loading them as the presets ask, two tracks rendering at
+	// once through the synthesizer's shared sample cache now and then gave a track other bytes.
+	fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 0);
 	fluid_settings_setint(settings.get(), "synth.polyphony", 256);
 	fluid_settings_setint(settings.get(), "synth.cpu-cores", 1);
 	fluid_settings_setnum(settings.get(), "synth.gain", 0.3);
