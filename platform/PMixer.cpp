@@ -29,15 +29,17 @@ thread_local int LastError = meOk;
 constexpr int OutputRate = 44100;
 constexpr int OutputChannels = 2;
 // Frames per mixer buffer, and what PulseAudio is asked to hold ahead of the device. SDL asks
-// PulseAudio for one buffer only, so that any stall of a buffer's length runs it dry. Recordings of
-// 75-90 s under a load of five busy loops on a shared two-core machine: 1024 frames alone dropped
-// out 31 to 82 times (median 35), 2048 frames 4 to 25 times (and a click took up to 95 ms to
-// sound), 512 frames with 35 ms held ahead 4 to 37 times (median 8): fewer, not none. A click
-// sounds within 10 ms (the tick) + 11.6 ms (the next buffer) + about 26 ms (held ahead) + the
-// device's own few ms: under 60 ms. Developers may try other buffer sizes with
-// VANTERO_AUDIO_FRAMES; PULSE_LATENCY_MSEC set in the environment is left as it is.
-constexpr int BufferFrames = 512;
-constexpr const char *PulseLatencyMs = "35";
+// PulseAudio for one buffer only, so that any stall of a buffer's length runs it dry. Under load the
+// stall that matters is the sound server's: a scheduler trace of a dropout showed the game's audio
+// thread answering every request within 1 to 4 ms while the server's own thread, held off the CPU
+// by other processes, asked 36 ms late. Recordings of 80 s under five busy loops on the shared
+// two-core machine, alternated: 512 frames with 35 ms held ahead dropped out 2, 2, 6 and 0 times,
+// 256 frames with 45 ms held ahead never (four runs). A click sounds within 10 ms (the tick) +
+// 5.8 ms (the next buffer) + about 34 ms (held ahead) + the device's own few ms: typically under
+// 50 ms, 60 at the very worst. Developers may try other buffer sizes with VANTERO_AUDIO_FRAMES;
+// PULSE_LATENCY_MSEC set in the environment is left as it is.
+constexpr int BufferFrames = 256;
+constexpr const char *PulseLatencyMs = "45";
 // The limiter: nothing leaves the mix above -1 dBFS; 1.5 ms of look-ahead, 100 ms of release.
 constexpr float LimiterCeiling = 0.891f;
 constexpr size_t LimiterLookahead = 64;

@@ -48,9 +48,9 @@ using TMixerSampleHandle = Mix_Chunk *;
 class TMixerDevice {
 public:
 	// Opens the default output at 44100 Hz stereo, or the silent dummy driver when noSound is set;
-	// nullptr on failure (MixerLastError tells why). The buffer holds 512 frames unless the
+	// nullptr on failure (MixerLastError tells why). The buffer holds 256 frames unless the
 	// environment's VANTERO_AUDIO_FRAMES (256..16384) asks for another size, for measuring; a
-	// PulseAudio output is asked to hold 35 ms ahead unless PULSE_LATENCY_MSEC says otherwise.
+	// PulseAudio output is asked to hold 45 ms ahead unless PULSE_LATENCY_MSEC says otherwise.
 	static std::unique_ptr<TMixerDevice> Open(bool noSound);
 	~TMixerDevice();
 	TMixerDevice(const TMixerDevice &) = delete;
