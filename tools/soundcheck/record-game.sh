@@ -69,7 +69,8 @@ pids+=($recorder)
 
 (
 	cd "$game"
-	export SDL_AUDIODRIVER=pulseaudio XDG_CONFIG_HOME=$out/home/cfg XDG_CACHE_HOME=$out/home/cache
+	mkdir -p "$out/home/run" && chmod 700 "$out/home/run"
+	export SDL_AUDIODRIVER=pulseaudio XDG_CONFIG_HOME=$out/home/cfg XDG_CACHE_HOME=$out/home/cache XDG_RUNTIME_DIR=$out/home/run
 	[ -n "$frames" ] && export VANTERO_AUDIO_FRAMES=$frames
 	exec ./VanteroVista
 ) >"$out/game.log" 2>&1 &
