@@ -41,7 +41,7 @@ GROUPS.append(("Board, conveyor and building site (read once after loading)", [
     ("MechanicY", 572, 690),
     ("LeftBound", 300, 668),
     ("RightBound", 760, 1228),
-    ("BrickAverageY", 575, 696),
+    ("BrickAverageY", 579, 698),
     ("LifeX", 228, 562),
     ("LifeY", 476, 610),
     ("TimeLineX", 228, 562),

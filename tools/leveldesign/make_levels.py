@@ -399,10 +399,10 @@ def small_workers(monument):
 # The layout-dependent attributes of each Level.
 ATTR = {
     "r800x600": dict(ConstructionX=10, ConstructionY=110, CabinX=8, CabinY=468,
-                     WorkerInitialY=580, WorkerMinY=562, WorkerMaxY=596,
+                     WorkerInitialY=587, WorkerMinY=572, WorkerMaxY=597,
                      SupervisorX=116, SupervisorY=498),
     "r1280x720": dict(ConstructionX=90, ConstructionY=200, CabinX=20, CabinY=588,
-                      WorkerInitialY=700, WorkerMinY=682, WorkerMaxY=716,
+                      WorkerInitialY=700, WorkerMinY=688, WorkerMaxY=716,
                       SupervisorX=300, SupervisorY=620),
 }
 
