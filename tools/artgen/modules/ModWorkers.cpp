@@ -452,10 +452,10 @@ Sequence RunMad() {
 }
 
 
-// ---- The little figures on the monument and in the main menu (16 x 24, ten-frame loops) ----
+// ---- The little figures on the monument and in the main menu (ten-frame loops) ----
 Look SmallLook(int n) {
     Look l = WorkerLook();
-    l.scale = 0.37;
+    l.scale = 0.47;
     static const uint32_t skins[6] = {0xB06A3C, 0x7A4626, 0xD8A070, 0x9A5A34, 0xC68A5A, 0x6A3E22};
     static const uint32_t hats[6] = {0xE9DDBE, 0xC0482C, 0x2E7C9C, 0xF2C14E, 0xE9DDBE, 0x6E8B3D};
     static const uint32_t tunics[6] = {0xEFE3C8, 0xE8D8B0, 0xF4ECDA, 0xD8C8A0, 0xC8742E, 0xEFE3C8};
@@ -467,18 +467,20 @@ Look SmallLook(int n) {
 Prop BlockProp(Attach at, double dx, double dy) {
     Prop p;
     p.at = at, p.dx = dx, p.dy = dy, p.depth = 10;
-    p.draw = [](cairo_t* cr) { DrawBrick(cr, 2, 16, 11, 0, 0xB1C6); };
+    p.draw = [](cairo_t* cr) { DrawBrick(cr, 2, 14, 12, 0, 0xB1C6); };
     return p;
 }
-// The hauling rope, held in both hands and running taut down to a load out of the picture ahead.
+// The hauling rope over the shoulder: from the hands at the chest back over the shoulder and down
+// behind the figure to the load on the ground, so it never reads as something aimed ahead.
 Prop RopeProp() {
     Prop p;
-    p.at = Attach::Hands, p.depth = 10;
+    p.at = Attach::Hands, p.depth = -200;
     p.draw = [](cairo_t* cr) {
-        cairo_move_to(cr, -6, -1);
-        cairo_line_to(cr, 40, 22);
+        cairo_move_to(cr, 1, 0);
+        cairo_curve_to(cr, 0, -14, -8, -16, -12, -8);
+        cairo_curve_to(cr, -18, 4, -24, 18, -30, 30);
         SetSource(cr, Hex(0x8A6A3A));
-        cairo_set_line_width(cr, 2.6);
+        cairo_set_line_width(cr, 2.8);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cr);
     };
@@ -499,13 +501,16 @@ Sequence Small(int n) {
             p.nearShoulder = 150, p.nearElbow = 25 + 30 * Wave(t), p.smile = 1, p.view = 40;
             break;
         case 3:   // hauling on a rope
-            p.lean = -18 + 6 * Wave(t), p.nearShoulder = 70, p.farShoulder = 75, p.nearElbow = 20 - 15 * Wave(t);
-            p.farElbow = 20 - 15 * Wave(t), p.nearHip = 30, p.nearKnee = 10, p.farHip = -10;
+            p.lean = 24 + 6 * Wave(t), p.nearShoulder = 40, p.farShoulder = 45, p.nearElbow = 110 + 10 * Wave(t);
+            p.farElbow = 105 + 10 * Wave(t), p.nearHip = 25 + 10 * Wave(t), p.nearKnee = 25, p.farHip = -20, p.farKnee = 5;
             props[f].push_back(RopeProp());
             break;
         case 4:   // chiselling on one knee
             p.nearHip = 80, p.nearKnee = 85, p.farHip = 0, p.farKnee = 95, p.farFoot = -60;
-            p.lean = 20, p.nearShoulder = 55 + 15 * std::max(0.0, Wave(t)), p.nearElbow = 40, p.farShoulder = 60, p.farElbow = 10;
+            // The chisel hand low on the block at his knee, the mallet hand rising and striking.
+            p.lean = 28, p.farShoulder = 25, p.farElbow = 35;
+            p.nearShoulder = 40 + 70 * std::max(0.0, Wave(t)), p.nearElbow = 60 + 40 * std::max(0.0, Wave(t));
+            props[f].push_back(BlockProp(Attach::World, 9, -5));
             break;
         case 5:   // carrying a block on his head, stepping
             p = Walk(t, 0.5);
@@ -524,7 +529,8 @@ Sequence Small(int n) {
         }
         poses.push_back(p);
     }
-    return RenderFigure(SmallLook(n), 16, 24, 8, 23, poses, [&](int f) { return props[f]; });
+    return RenderFigure(SmallLook(n), SmallFigureW, SmallFigureH, SmallFigureW / 2.0, SmallFigureH - 1.0, poses,
+                        [&](int f) { return props[f]; });
 }
 
 // ---- Three carriers dragging a block off (bottom-left anchored; frames 0..12 take hold, 13..18 one step) ----

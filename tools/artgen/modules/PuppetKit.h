@@ -133,6 +133,9 @@ Sequence RenderFigure(const Look& look, int w, int h, double ax, double ay, cons
 // colour before the one-bit key is cut.
 void AddFigure(ModuleRegistrar& reg, const std::string& path, std::function<Sequence(ArtContext&)> draw,
                double cost = 1.0);
+// The little figures on the monuments and in the main menu: w x h pictures placed by their top-left
+// corner, the feet at the middle of the bottom row.
+constexpr int SmallFigureW = 22, SmallFigureH = 33;
 // The building-site worker (every worker, carrier and the crazy man share this body).
 Look WorkerLook();
 // The worker lying face down after collapsing under the heavy stone (drawn facing left).
