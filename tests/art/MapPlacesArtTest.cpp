@@ -107,7 +107,7 @@ TEST(MapPlacesArtTest, EveryPathRunsFromOneMonumentToTheNext) {
 
 class MapLabelsArtTest : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(MapLabelsArtTest, NoPinLabelLiesUnderAPictureOrTheHangingSign) {
+TEST_P(MapLabelsArtTest, NoPinLabelLiesUnderAPictureOrAnyHangingSign) {
     const fs::path sign = GameFolder / "graphics" / "L1033" / "ui" / "mapscreen" / "locked.png";
     if (!fs::exists(sign)) GTEST_SKIP() << "no generated pictures";
     const arttest::PictureInk plate = arttest::MeasureInk(sign);
@@ -122,10 +122,14 @@ TEST_P(MapLabelsArtTest, NoPinLabelLiesUnderAPictureOrTheHangingSign) {
             const Box& label = labels[static_cast<size_t>(i - 1)];
             for (const map::TMapPicture& p : map::MonumentPictures)
                 EXPECT_FALSE(label.Overlaps(PictureBox(p))) << "label " << i << " under the picture of " << p.Monument;
-            // The sign hangs at the pin's place + (7, 7); its plate starts at its first solid row.
-            const map::TMapPoint& pin = map::PinPositions.at(static_cast<size_t>(i - 1));
-            const Box signPlate{pin.X + 7.0, pin.Y + 7.0 + plate.SolidTop, pin.X + 7.0 + plate.Width, pin.Y + 7.0 + plate.Height};
-            EXPECT_FALSE(label.Overlaps(signPlate)) << "the sign covers label " << i;
+            // A sign hangs at its pin's place + (7, 7); its plate starts at its first solid row. Pins stand
+            // close together, so the sign of any pin must keep clear of every label, not only its own.
+            for (int signPin = 1; signPin <= 7; ++signPin) {
+                const map::TMapPoint& pin = map::PinPositions.at(static_cast<size_t>(signPin - 1));
+                const Box signPlate{pin.X + 7.0, pin.Y + 7.0 + plate.SolidTop, pin.X + 7.0 + plate.Width,
+                                    pin.Y + 7.0 + plate.Height};
+                EXPECT_FALSE(label.Overlaps(signPlate)) << "the sign of pin " << signPin << " covers label " << i;
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "config/UConfigKeys.h"
 #include "config/UResolution.h"
 #include "render/UGraphicsFile.h"
+#include "../art/PictureInkKit.h"
 
 #include <filesystem>
 
@@ -14,6 +15,20 @@ namespace vantero::sitetest {
 namespace {
 
 class ParchmentLayoutTest : public SiteTest {};
+
+using arttest::PictureInk;
+
+// The ink of the staged walking worker (whatever its picture format).
+PictureInk WalkingWorkerInk()
+{
+	namespace fs = std::filesystem;
+	const fs::path folder = fs::path(VANTERO_BINARY_DIR) / "game" / "graphics" / "base" / "characters";
+	if (fs::is_directory(folder))
+		for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+			if (entry.path().filename().string().rfind("workerwalk.", 0) == 0)
+				return arttest::MeasureInk(entry.path());
+	return {};
+}
 
 TEST_F(ParchmentLayoutTest, TheLoweredParchmentHidesTheBoardInsideTheGameArea)
 {
@@ -55,8 +70,10 @@ TEST_F(ParchmentLayoutTest, TheLoweredParchmentHidesTheBoardInsideTheGameArea)
 		EXPECT_TRUE(covered(ConfigInteger("GameBigTrophyBigX"), ConfigInteger("GameBigTrophyBigY")));
 
 		// The workers are drawn after the parchment: on every monument the heads of those on their
-		// walking line pass under its lowest solid row (the figure's ink starts 12 rows below the top
-		// of its 68-pixel picture, which stands on the line).
+		// walking line pass under its lowest solid row (the walking picture stands on the line; its
+		// highest ink is the top of the tallest head).
+		const PictureInk walk = WalkingWorkerInk();
+		ASSERT_GE(walk.InkTop, 0) << "no staged walking worker";
 		int lowestSolid = -1;
 		for (int y = 0; y < height; ++y)
 			for (int x = 0; x < width; ++x)
@@ -66,7 +83,7 @@ TEST_F(ParchmentLayoutTest, TheLoweredParchmentHidesTheBoardInsideTheGameArea)
 				}
 		for (int level = 1; level <= 7; ++level) {
 			UseShippedData(level, 1, layout);
-			const int head = AttributeInteger(Screen.GetLevelNode(), "WorkerInitialY") - 68 + 12;
+			const int head = AttributeInteger(Screen.GetLevelNode(), "WorkerInitialY") - walk.Height + walk.InkTop;
 			EXPECT_LT(ParchY + lowestSolid, head) << "the workers of monument " << level << " walk over the parchment";
 		}
 	}

@@ -32,6 +32,12 @@ void UnpremultiplyRow(const uint32_t* src, int w, Rgba8* out) {
     }
 }
 
+// A straight pixel composited onto an opaque 0xRRGGBB matte; its alpha is kept for the key cut.
+Rgba8 OntoMatte(Rgba8 p, int matte) {
+    auto over = [a = p.a](uint8_t v, int m) { return static_cast<uint8_t>((v * a + m * (255 - a) + 127) / 255); };
+    return {over(p.r, (matte >> 16) & 0xFF), over(p.g, (matte >> 8) & 0xFF), over(p.b, matte & 0xFF), p.a};
+}
+
 struct FileCloser {
     void operator()(FILE* f) const { if (f) std::fclose(f); }
 };
@@ -217,7 +223,7 @@ struct Quantiser {
 
 }  // namespace
 
-void WriteGif(const std::string& path, const std::vector<const Canvas*>& images, double alphaCut) {
+void WriteGif(const std::string& path, const std::vector<const Canvas*>& images, double alphaCut, int matte) {
     if (images.empty()) throw std::runtime_error("GIF without images");
     const int w = images[0]->Width(), h = images[0]->Height();
     const int cut = static_cast<int>(alphaCut * 255);
@@ -227,6 +233,8 @@ void WriteGif(const std::string& path, const std::vector<const Canvas*>& images,
         if (c->Width() != w || c->Height() != h) throw std::runtime_error("GIF images differ in size");
         std::vector<Rgba8> px(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y) UnpremultiplyRow(c->Pixels() + y * c->StridePixels(), w, &px[static_cast<size_t>(y) * w]);
+        if (matte >= 0)
+            for (Rgba8& p : px) p = OntoMatte(p, matte);
         for (const Rgba8& p : px)
             if (p.a >= cut) ++q.hist[Quantiser::Key(p)];
         straight.push_back(std::move(px));
@@ -281,12 +289,12 @@ void WriteSequence(const std::string& path, const Sequence& seq, const WriteOpti
     if (multi) {
         std::vector<const Canvas*> images;
         for (const Canvas& c : seq.Frames) images.push_back(&c);
-        WriteGif(path, images, options.GifAlphaCut);
+        WriteGif(path, images, options.GifAlphaCut, options.GifMatte);
     } else {
         const Canvas strip = frames == 1 ? seq.Frames[0].Clone() : MakeStrip(seq);
         if (ext == ".png") WritePng(path, strip);
         else if (ext == ".jpg") WriteJpeg(path, strip, options.JpegQuality);
-        else if (ext == ".gif") WriteGif(path, {&strip}, options.GifAlphaCut);
+        else if (ext == ".gif") WriteGif(path, {&strip}, options.GifAlphaCut, options.GifMatte);
         else throw std::runtime_error(path + ": unknown picture format");
     }
     if (options.AlphaCompanion) {

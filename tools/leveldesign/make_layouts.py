@@ -41,7 +41,7 @@ GROUPS.append(("Board, conveyor and building site (read once after loading)", [
     ("MechanicY", 572, 690),
     ("LeftBound", 300, 668),
     ("RightBound", 760, 1228),
-    ("BrickAverageY", 575, 696),
+    ("BrickAverageY", 579, 698),
     ("LifeX", 228, 562),
     ("LifeY", 476, 610),
     ("TimeLineX", 228, 562),
@@ -139,9 +139,13 @@ menu += [("MenuLightBigX", 80, 200), ("MenuLightBigY", 40, 60)]
 workers800 = [(60, 300), (95, 318), (140, 296), (182, 330), (230, 312), (270, 338),
               (48, 380), (90, 402), (150, 376), (205, 410), (250, 390), (300, 420),
               (70, 470), (120, 492), (176, 468), (228, 500), (286, 476), (340, 505)]
+# Their feet stand 8 px right of and 24 px below these points; the pictures (FIGURE_W x FIGURE_H,
+# feet at the middle of the bottom edge) are placed by their top-left corners.
+FIGURE_W, FIGURE_H = 22, 33
 for i, (x, y) in enumerate(workers800, start=1):
-    menu.append(("MenuWorker%dX" % i, x, round(x * 1.6) + 40))
-    menu.append(("MenuWorker%dY" % i, y, round(y * 1.2)))
+    dx, dy = 8 - FIGURE_W // 2, 24 - FIGURE_H
+    menu.append(("MenuWorker%dX" % i, x + dx, round(x * 1.6) + 40 + dx))
+    menu.append(("MenuWorker%dY" % i, y + dy, round(y * 1.2) + dy))
 menu += centred("WelcomeOkX", 340, "WelcomeOkY", 500)
 GROUPS.append(("Main menu and welcome dialog", menu))
 

@@ -341,7 +341,7 @@ def block_list(n):
 # Measured from the generated pictures without figures; measure again when the
 # monument drawings change (the stage cut below follows the monument module).
 MONUMENT_BASE = 296
-FIGURE_W, FIGURE_H = 16, 24
+FIGURE_W, FIGURE_H = 22, 33   # the little figures' pictures (tools/artgen PuppetKit.h)
 SILHOUETTE = {
     1: (86,
         "86:101-101 92:97-105 98:94-109 104:93-109 110:90-112 116:87-115 122:84-118 128:82-121 134:79-124 140:76-126 146:73-129 152:71-132 158:68-135 164:65-138 170:63-141 176:60-143 182:57-146 188:54-149 194:52-152 200:49-155 206:46-158 212:43-160 218:41-163 224:38-166 230:35-169 236:32-172 242:30-175 248:27-177 254:24-180 260:21-183 266:19-186 272:16-189 278:13-192 284:11-194 290:2-203"),
@@ -399,10 +399,10 @@ def small_workers(monument):
 # The layout-dependent attributes of each Level.
 ATTR = {
     "r800x600": dict(ConstructionX=10, ConstructionY=110, CabinX=8, CabinY=468,
-                     WorkerInitialY=580, WorkerMinY=562, WorkerMaxY=596,
+                     WorkerInitialY=587, WorkerMinY=572, WorkerMaxY=597,
                      SupervisorX=116, SupervisorY=498),
     "r1280x720": dict(ConstructionX=90, ConstructionY=200, CabinX=20, CabinY=588,
-                      WorkerInitialY=700, WorkerMinY=682, WorkerMaxY=716,
+                      WorkerInitialY=700, WorkerMinY=688, WorkerMaxY=716,
                       SupervisorX=300, SupervisorY=620),
 }
 

@@ -319,9 +319,11 @@ def elements():
     # Map: title and legend on the panel under the photo (panel 522..794 x 171..333, its rule
     # at y 208, the information scroll from MapScreenNfoScrollY 330); pins labelled beside
     # their pins (one line of font04, 19 px), clear of the monuments' pictures beside the pins and of
-    # the sign that hangs below a pin to the right
+    # the sign that hangs below any pin to the right. Pins 3, 5 and 6 stand one above the other: the
+    # label of 5 sits on the right just above the sign of 3; that of 6 goes left of its pin, below
+    # the sign of 4
     pins = [(182, 371, "left"), (171, 308, "right"), (160, 196, "left"), (3, 170, "center"),
-            (166, 219, "left"), (172, 242, "left"), (83, 333, "left")]
+            (166, 216, "left"), (14, 254, "right"), (83, 333, "left")]
     for i, (title, pin, short, legend) in enumerate(MONUMENTS, start=1):
         E.append(repeated("MapScreenTitle", i, "rel", 515, 175, 275, 32, TITLE, title, "center"))
     for i, (title, pin, short, legend) in enumerate(MONUMENTS, start=1):

@@ -6,6 +6,7 @@
 #include "ArtText.h"
 #include "UiKitA.h"
 #include "UiKitB.h"
+#include "PuppetKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,16 +41,17 @@ MenuGeometry Geometry(const ArtContext& ctx) {
     MenuGeometry g{};
     g.sunX = v.Int("MenuLightBigX") + 100;
     g.sunY = v.Int("MenuLightBigY") + 100;
+    // The workers' feet (the middle of their pictures' bottom edges) set the ground.
     double minY = 1e9, minX = 1e9, maxX = 0;
     for (int i = 1; i <= 18; ++i) {
         const std::string k = "MenuWorker" + std::to_string(i);
-        minY = std::min(minY, double(v.Int(k + "Y")));
-        minX = std::min(minX, double(v.Int(k + "X")));
-        maxX = std::max(maxX, double(v.Int(k + "X")));
+        minY = std::min(minY, double(v.Int(k + "Y") + puppet::SmallFigureH));
+        minX = std::min(minX, double(v.Int(k + "X") + puppet::SmallFigureW / 2));
+        maxX = std::max(maxX, double(v.Int(k + "X") + puppet::SmallFigureW / 2));
     }
-    g.horizon = minY - 10;
-    g.siteLeft = minX;
-    g.siteRight = maxX + 60;
+    g.horizon = minY - 34;
+    g.siteLeft = minX - 8;
+    g.siteRight = maxX + 52;
     g.panelX = v.Int("MenuStartX") - 14;
     g.panelY = v.Int("MenuStartY") - 22;
     g.panelW = 248;

@@ -669,8 +669,9 @@ Canvas ScrollPicture(int m, int stage) {
 }
 
 // A small sign with a word hanging from the pin on a cord (w x h plate, Drop px below the pin):
-// the picture's corner is the pin, and the plate hangs clear of the pin's label beside it.
-constexpr int SignDrop = 18;
+// the picture's corner is the pin, and the plate hangs clear of the pin's label beside it and of
+// the labels of the pins just below (the map's labels are placed for this drop).
+constexpr int SignDrop = 22;
 Canvas WordSign(ArtContext& ctx, const std::string& word, const Rgba& ink, int w, int h) {
     Canvas c(w, h + SignDrop);
     cairo_t* cr = c.Cr();

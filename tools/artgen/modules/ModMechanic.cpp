@@ -8,10 +8,11 @@ namespace vantero::art {
 namespace {
 using namespace puppet;
 
-constexpr int W = 44, H = 68;
+constexpr int W = 56, H = 72;   // room to lean into a push and to fling an arm
 
 Look MechanicLook() {
-    Look l;
+    Look l = WorkerLook();   // the workers' build in his own clothes, a head shorter: he walks just under the board
+    l.scale = 1.0;
     l.skin = Hex(0x8A5430);
     l.tunic = Hex(0x2E8C8A);
     l.trim = Hex(0xF2C14E);
@@ -21,9 +22,9 @@ Look MechanicLook() {
     l.hat = Hex(0x7A4A22);
     l.hatTrim = Hex(0x4A2A10);
     l.sleeves = true;
-    l.chestWidth = 7.4, l.chestDepth = 5.4, l.belly = 1.0, l.armR = 2.15;
+    l.belly = 1.0;
     l.moustache = true, l.beardColour = Hex(0x1A0E08);
-    l.skirt = 9.5;
+    l.skirt = 9.5, l.shirt = true;
     return l;
 }
 
@@ -77,7 +78,7 @@ Sequence Praying() {
     raise.nearSpread = 25, raise.farSpread = 25, raise.headTilt = -25, raise.blink = 1, raise.mouth = 0.4, raise.lean = -6;
     Pose bow = kneel;
     bow.lean = 38, bow.nearShoulder = 90, bow.farShoulder = 95, bow.nearElbow = 10, bow.farElbow = 10, bow.headTilt = 20;
-    bow.blink = 1;
+    bow.blink = 1, bow.shiftX = -5;
     Timeline tl;
     tl.Key(0, s).Key(5, kneel).Key(9, raise).Key(13, raise).Key(17, bow).Key(20, raise).Key(23, bow).Key(26, kneel).Key(29, s);
     return Figure(Sample(tl, 30));
@@ -91,6 +92,7 @@ Sequence Push() {
     Pose ready = s;
     ready.lean = 28, ready.nearShoulder = 82, ready.farShoulder = 80, ready.nearElbow = 40, ready.farElbow = 45;
     ready.nearHip = 25, ready.nearKnee = 30, ready.farHip = -20, ready.farKnee = 8, ready.brow = -0.6;
+    ready.shiftX = -5;   // the weight set back behind the feet, so the lean stays inside the picture
     auto stroke = [&](double t) {   // t 0..1 over frames 11..16
         Pose p = ready;
         const double k = std::sin(t * M_PI);
@@ -132,12 +134,12 @@ std::vector<Pose> TurnSeq() {
 ARTGEN_MODULE(mechanic) {
     using namespace vantero::art;
     using namespace vantero::art::puppet;
-    const std::string dir = "base/characters/";
-    AddFigure(reg, dir + "servicewalk.16.gif",
+    const std::string dir = "base/characters/";   // none of these is on the low-memory skip list: PNG
+    AddFigure(reg, dir + "servicewalk.16.png",
               [](ArtContext&) { return Figure(WalkFrames(3, 10, 3, [](double p) { return Walk(p, 0.9); }, Stand())); });
-    AddFigure(reg, dir + "serviceturn.8.gif", [](ArtContext&) { return Figure(TurnSeq()); });
+    AddFigure(reg, dir + "serviceturn.8.png", [](ArtContext&) { return Figure(TurnSeq()); });
     for (int n = 1; n <= 4; ++n)
-        AddFigure(reg, dir + "service0" + std::to_string(n) + ".24.gif", [n](ArtContext&) { return Gesture(n); });
-    AddFigure(reg, dir + "servicepraying.30.gif", [](ArtContext&) { return Praying(); });
-    AddFigure(reg, dir + "servicepush.20.gif", [](ArtContext&) { return Push(); });
+        AddFigure(reg, dir + "service0" + std::to_string(n) + ".24.png", [n](ArtContext&) { return Gesture(n); });
+    AddFigure(reg, dir + "servicepraying.30.png", [](ArtContext&) { return Praying(); });
+    AddFigure(reg, dir + "servicepush.20.png", [](ArtContext&) { return Push(); });
 }

@@ -1,6 +1,7 @@
 // The seven monuments: each painted complete, then cut back course by course into the 25 building
 // stages of "levels/NN/vantero", with scaffolding and the planks on which the little figures stand.
 #include "LevelsKit.h"
+#include "PuppetKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -545,10 +546,12 @@ void Scaffold(Canvas& c, const Canvas& full, double cut, uint32_t seed) {
     Pole(cr, xs.front() - 4, cut + 2, xs.back() + 4, cut + 2, 3.0);
 }
 
-// The plank and two posts under the little figure at (X, Y): feet at (X + 8, Y + 24).
+// The plank and two posts under the little figure at (X, Y), whose feet stand at the middle of its
+// picture's bottom edge.
 void FigurePlank(Canvas& c, const SmallWorkerPos& f) {
     cairo_t* cr = c.Cr();
-    const double y = f.Y + 24.5, x0 = f.X - 5, x1 = f.X + 21;
+    const double feetX = f.X + puppet::SmallFigureW / 2.0;
+    const double y = f.Y + puppet::SmallFigureH + 0.5, x0 = feetX - 13, x1 = feetX + 13;
     Pole(cr, x0 + 2, B - 1, x0 + 2, y, 2.0);
     Pole(cr, x1 - 2, B - 1, x1 - 2, y, 2.0);
     Pole(cr, x0 + 2, y + 16, x1 - 2, y + 30, 1.2);

@@ -8,9 +8,10 @@ namespace vantero::art {
 namespace {
 using namespace puppet;
 
-constexpr int W = 44, H = 68;            // the worker's pictures (feet at the bottom centre)
-constexpr int CW = 64;                   // carrying pictures: room for the brick in front
-constexpr int TW = 96;                   // the collapse: room for the body lying on the ground
+constexpr int W = 60, H = 76;            // the worker's pictures (feet at the bottom centre; room for flung arms)
+constexpr int CW = 80;                   // carrying pictures: room for the brick in front
+constexpr int TW = 108;                  // the collapse: room for the body lying on the ground
+const double K = WorkerLook().scale;     // picture px per body px: ground distances and bricks keep picture px
 
 using PropsFn = std::function<std::vector<Prop>(int)>;
 
@@ -34,18 +35,24 @@ std::vector<Pose> IntroLoop(const std::function<Pose(int)>& intro, int introFram
     return out;
 }
 
+// A brick as big as the brick pictures on the ground, whatever the figure's scale.
+void CarriedBrickSize(int variant, double& w, double& h) {
+    BrickSize(variant, w, h);
+    w /= K, h /= K;
+}
 Prop BrickProp(int variant, Attach at, double dx, double dy, double angle = 0, double depth = 0) {
     double w, h;
-    BrickSize(variant, w, h);
+    CarriedBrickSize(variant, w, h);
     Prop p;
     p.at = at, p.dx = dx, p.dy = dy, p.angle = angle, p.depth = depth;
     p.draw = [variant, w, h](cairo_t* cr) { DrawBrick(cr, variant, w, h, 0, 0xB1C0 + variant); };
     return p;
 }
+// A brick lying dx picture px ahead of the feet.
 Prop OnGround(int variant, double dx) {
     double w, h;
-    BrickSize(variant, w, h);
-    return BrickProp(variant, Attach::World, dx, -h / 2 - 0.2, 0, 300);
+    CarriedBrickSize(variant, w, h);
+    return BrickProp(variant, Attach::World, dx / K, -h / 2 - 0.2, 0, 300);
 }
 Prop BreadProp(double bitten, Attach at = Attach::NearHand) {
     Prop p;
@@ -104,7 +111,7 @@ std::vector<Prop> CarriedProps(int variant) {
     if (variant == 1) return {BrickProp(1, Attach::Hands, 0.8, -1.2, 0, -150)};
     if (variant == 4) return {BrickProp(4, Attach::Back, -6.5, -5, -10, 240)};
     double w, h;
-    BrickSize(variant, w, h);
+    CarriedBrickSize(variant, w, h);
     return {BrickProp(variant, Attach::Head, 0, -6.9 - h / 2 + 0.6, 0, 10)};
 }
 
@@ -162,7 +169,7 @@ Sequence Travmate() {
     const std::vector<Pose> poses = Sample(tl, 21);
     return Figure(poses, [](int f) -> std::vector<Prop> {
         double w, h;
-        BrickSize(4, w, h);
+        CarriedBrickSize(4, w, h);
         if (f < 4) return CarriedProps(4);
         if (f < 9) {
             // The stone tumbles forward off the back onto the ground ahead of the head.
@@ -445,16 +452,39 @@ Sequence RunMad() {
 }
 
 
-// ---- The little figures on the monument and in the main menu (16 x 24, ten-frame loops) ----
+// ---- The little figures on the monument and in the main menu (ten-frame loops) ----
 Look SmallLook(int n) {
     Look l = WorkerLook();
-    l.scale = 0.37;
+    l.scale = 0.47;
     static const uint32_t skins[6] = {0xB06A3C, 0x7A4626, 0xD8A070, 0x9A5A34, 0xC68A5A, 0x6A3E22};
     static const uint32_t hats[6] = {0xE9DDBE, 0xC0482C, 0x2E7C9C, 0xF2C14E, 0xE9DDBE, 0x6E8B3D};
     static const uint32_t tunics[6] = {0xEFE3C8, 0xE8D8B0, 0xF4ECDA, 0xD8C8A0, 0xC8742E, 0xEFE3C8};
     l.skin = Hex(skins[n - 1]), l.hat = Hex(hats[n - 1]), l.tunic = Hex(tunics[n - 1]);
     l.hatTrim = Darken(l.hat, 0.35);
     return l;
+}
+// The block a little figure handles: big enough to read as a block at its size.
+Prop BlockProp(Attach at, double dx, double dy) {
+    Prop p;
+    p.at = at, p.dx = dx, p.dy = dy, p.depth = 10;
+    p.draw = [](cairo_t* cr) { DrawBrick(cr, 2, 14, 12, 0, 0xB1C6); };
+    return p;
+}
+// The hauling rope over the shoulder: from the hands at the chest back over the shoulder and down
+// behind the figure to the load on the ground, so it never reads as something aimed ahead.
+Prop RopeProp() {
+    Prop p;
+    p.at = Attach::Hands, p.depth = -200;
+    p.draw = [](cairo_t* cr) {
+        cairo_move_to(cr, 1, 0);
+        cairo_curve_to(cr, 0, -14, -8, -16, -12, -8);
+        cairo_curve_to(cr, -18, 4, -24, 18, -30, 30);
+        SetSource(cr, Hex(0x8A6A3A));
+        cairo_set_line_width(cr, 2.8);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    };
+    return p;
 }
 Sequence Small(int n) {
     std::vector<Pose> poses;
@@ -471,31 +501,41 @@ Sequence Small(int n) {
             p.nearShoulder = 150, p.nearElbow = 25 + 30 * Wave(t), p.smile = 1, p.view = 40;
             break;
         case 3:   // hauling on a rope
-            p.lean = -18 + 6 * Wave(t), p.nearShoulder = 70, p.farShoulder = 75, p.nearElbow = 20 - 15 * Wave(t);
-            p.farElbow = 20 - 15 * Wave(t), p.nearHip = 30, p.nearKnee = 10, p.farHip = -10;
-            props[f].push_back(BrickProp(1, Attach::Hands, 4, 0, 0, 10));
+            p.lean = 24 + 6 * Wave(t), p.nearShoulder = 40, p.farShoulder = 45, p.nearElbow = 110 + 10 * Wave(t);
+            p.farElbow = 105 + 10 * Wave(t), p.nearHip = 25 + 10 * Wave(t), p.nearKnee = 25, p.farHip = -20, p.farKnee = 5;
+            props[f].push_back(RopeProp());
             break;
         case 4:   // chiselling on one knee
             p.nearHip = 80, p.nearKnee = 85, p.farHip = 0, p.farKnee = 95, p.farFoot = -60;
-            p.lean = 20, p.nearShoulder = 55 + 15 * std::max(0.0, Wave(t)), p.nearElbow = 40, p.farShoulder = 60, p.farElbow = 10;
+            // The chisel hand low on the block at his knee, the mallet hand rising and striking.
+            p.lean = 28, p.farShoulder = 25, p.farElbow = 35;
+            p.nearShoulder = 40 + 70 * std::max(0.0, Wave(t)), p.nearElbow = 60 + 40 * std::max(0.0, Wave(t));
+            props[f].push_back(BlockProp(Attach::World, 9, -5));
             break;
         case 5:   // carrying a block on his head, stepping
             p = Walk(t, 0.5);
             p.farShoulder = 168, p.farElbow = 22;
             props[f] = CarriedProps(2);
             break;
-        default:  // pointing out where the next block goes
-            p.nearShoulder = 90 + 10 * Wave(t), p.nearElbow = 5, p.farShoulder = 20, p.farElbow = 90, p.mouth = 0.5;
+        default: {  // setting a block down on the course: bends, lowers it, straightens
+            const double down = 0.5 + 0.5 * Wave(t);
+            p.lean = 8 + 22 * down, p.nearHip = 25 + 35 * down, p.nearKnee = 25 + 55 * down, p.farHip = 5;
+            p.farKnee = 20 + 45 * down, p.shiftX = -3;
+            p.nearShoulder = 25 + 5 * down, p.farShoulder = 28 + 5 * down, p.nearElbow = 60 - 25 * down;
+            p.farElbow = 60 - 25 * down;
+            props[f].push_back(BlockProp(Attach::Hands, 0.5, 2.5));
             break;
+        }
         }
         poses.push_back(p);
     }
-    return RenderFigure(SmallLook(n), 16, 24, 8, 23, poses, [&](int f) { return props[f]; });
+    return RenderFigure(SmallLook(n), SmallFigureW, SmallFigureH, SmallFigureW / 2.0, SmallFigureH - 1.0, poses,
+                        [&](int f) { return props[f]; });
 }
 
 // ---- Three carriers dragging a block off (bottom-left anchored; frames 0..12 take hold, 13..18 one step) ----
 Sequence DragStone(int sprite, int gdx) {
-    constexpr int SW = 130, SH = 68;
+    constexpr int SW = 140, SH = 76;   // anchored bottom-left: the room above and right costs no placing
     // Where the carriers stood (relative to the picture's left edge) and where the block fell.
     const double shift = sprite == 1 ? 2 - gdx : 8;
     const double carrier[3] = {(sprite == 1 ? 10 : 7) + shift, (sprite == 1 ? 37 : 36) + shift, 113 + shift};
@@ -551,7 +591,7 @@ Sequence DragStone(int sprite, int gdx) {
         const double ropeY = gy - (bh - top) * 0.45;
         for (int i = 0; i < 2; ++i) {
             Pose q = puller;
-            if (i == 0) q.lean *= 0.4, q.shiftX = 3;   // keep the first puller inside the picture
+            if (i == 0) q.lean *= 0.2, q.shiftX = 7;   // keep the first puller inside the picture
             DrawPuppet(cr, WorkerLook(), q, carrier[i], gy);
             if (f >= 4) {
                 // The rope runs from the block to the puller's hands (about chest height when hauling).
@@ -576,9 +616,10 @@ Sequence DragStone(int sprite, int gdx) {
 ARTGEN_MODULE(workers) {
     using namespace vantero::art;
     using namespace vantero::art::puppet;
+    // The names the low-memory skip list knows stay GIF; every other figure keeps its painted edge in a PNG.
     const std::string dir = "base/characters/";
-    AddFigure(reg, dir + "workerwalk.16.gif", [](ArtContext&) { return Figure(WalkSeq()); });
-    AddFigure(reg, dir + "workerturn.8.gif", [](ArtContext&) { return Figure(TurnSeq(Stand())); });
+    AddFigure(reg, dir + "workerwalk.16.png", [](ArtContext&) { return Figure(WalkSeq()); });
+    AddFigure(reg, dir + "workerturn.8.png", [](ArtContext&) { return Figure(TurnSeq(Stand())); });
     AddFigure(reg, dir + "workerwalkwithfood.16.gif", [](ArtContext&) {
         return Figure(WalkFrames(3, 10, 3, [](double p) { return WithFood(Walk(p)); }, WithFood(Stand())),
                       [](int) { return std::vector<Prop>{BreadProp(0)}; });
@@ -587,29 +628,29 @@ ARTGEN_MODULE(workers) {
         return Figure(TurnSeq(WithFood(Stand())), [](int) { return std::vector<Prop>{BreadProp(0)}; });
     });
     // Distances of the brick ahead of the worker when he takes it: 19, 17, 17, 18.
-    AddFigure(reg, dir + "workercarry01.10.gif", [](ArtContext&) { return Carry(1, 5, 5, 19); });
-    AddFigure(reg, dir + "workercarry02.15.gif", [](ArtContext&) { return Carry(2, 9, 6, 17); });
-    AddFigure(reg, dir + "workercarry03.15.gif", [](ArtContext&) { return Carry(3, 9, 6, 17); });
-    AddFigure(reg, dir + "workercarry04.15.gif", [](ArtContext&) { return Carry(4, 9, 6, 18); });
+    AddFigure(reg, dir + "workercarry01.10.png", [](ArtContext&) { return Carry(1, 5, 5, 19); });
+    AddFigure(reg, dir + "workercarry02.15.png", [](ArtContext&) { return Carry(2, 9, 6, 17); });
+    AddFigure(reg, dir + "workercarry03.15.png", [](ArtContext&) { return Carry(3, 9, 6, 17); });
+    AddFigure(reg, dir + "workercarry04.15.png", [](ArtContext&) { return Carry(4, 9, 6, 18); });
     AddFigure(reg, dir + "workertravmate.21.gif", [](ArtContext&) { return Travmate(); });
     AddFigure(reg, dir + "workertakefood.10.gif", [](ArtContext&) { return TakeFood(); });
     AddFigure(reg, dir + "workereat.92.gif", [](ArtContext&) { return Eat(); }, 2.0);
-    AddFigure(reg, dir + "worker01.24.gif", [](ArtContext&) { return WipeBrow(); });
-    AddFigure(reg, dir + "worker02.24.gif", [](ArtContext&) { return Stretch(); });
-    AddFigure(reg, dir + "worker03.24.gif", [](ArtContext&) { return LookAround(); });
-    AddFigure(reg, dir + "worker04.30.gif", [](ArtContext&) { return CrazyFit(); });
-    AddFigure(reg, dir + "workerbasta02.30.gif", [](ArtContext&) { return Basta(); });
-    AddFigure(reg, dir + "workerout01.16.gif", [](ArtContext&) { return Out(1); });
-    AddFigure(reg, dir + "workerout02.17.gif", [](ArtContext&) { return Out(2); });
+    AddFigure(reg, dir + "worker01.24.png", [](ArtContext&) { return WipeBrow(); });
+    AddFigure(reg, dir + "worker02.24.png", [](ArtContext&) { return Stretch(); });
+    AddFigure(reg, dir + "worker03.24.png", [](ArtContext&) { return LookAround(); });
+    AddFigure(reg, dir + "worker04.30.png", [](ArtContext&) { return CrazyFit(); });
+    AddFigure(reg, dir + "workerbasta02.30.png", [](ArtContext&) { return Basta(); });
+    AddFigure(reg, dir + "workerout01.16.png", [](ArtContext&) { return Out(1); });
+    AddFigure(reg, dir + "workerout02.17.png", [](ArtContext&) { return Out(2); });
     const int happyFrames[6] = {36, 23, 55, 57, 48, 48};
     for (int n = 1; n <= 6; ++n)
         AddFigure(reg, dir + "workerhappy0" + std::to_string(n) + "." + std::to_string(happyFrames[n - 1]) + ".gif",
                   [n](ArtContext&) { return Happy(n); }, 1.5);
     AddFigure(reg, dir + "workerrunmad.17.gif", [](ArtContext&) { return RunMad(); });
     for (int n = 1; n <= 6; ++n)
-        AddFigure(reg, dir + "small0" + std::to_string(n) + ".10.gif", [n](ArtContext&) { return Small(n); });
+        AddFigure(reg, dir + "small0" + std::to_string(n) + ".10.png", [n](ArtContext&) { return Small(n); });
     for (int s = 1; s <= 2; ++s)
-        AddFigure(reg, dir + "stone0" + std::to_string(s) + ".19.gif",
+        AddFigure(reg, dir + "stone0" + std::to_string(s) + ".19.png",
                   [s](ArtContext& ctx) { return DragStone(s, ctx.Values().Int("GDX")); }, 1.5);
     reg.Add(dir + "shadow.png", [](ArtContext&) { return Sequence(ShadowPicture(32, 10, 0.85)); });
     reg.Add(dir + "shadowsmall.png", [](ArtContext&) { return Sequence(ShadowPicture(16, 5, 0.85)); });

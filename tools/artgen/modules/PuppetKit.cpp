@@ -10,6 +10,9 @@ namespace {
 
 constexpr double Deg = M_PI / 180.0;
 constexpr double LightX = -0.55, LightY = -0.83;   // towards the sun (upper left)
+// The warm earth the figures walk on, between the seven sites' grounds: the soft rim of a figure that
+// must keep a one-bit key is blended onto it, so the edge reads painted rather than cut out.
+constexpr int GroundMatte = 0x806650;
 
 struct V3 {
     double x = 0, y = 0, z = 0;
@@ -61,7 +64,7 @@ void ShadeAcross(cairo_t* cr, const Rgba& col, double cx, double cy, double nx, 
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
-    SetSource(cr, WithAlpha(Darken(col, 0.62), 0.85 * col.a));
+    SetSource(cr, WithAlpha(Darken(col, 0.55), 0.75 * col.a));
     cairo_set_line_width(cr, outline);
     cairo_stroke(cr);
 }
@@ -672,7 +675,7 @@ void Shade(cairo_t* cr, const Rgba& col, double light, double outline) {
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
     if (outline > 0) {
-        SetSource(cr, WithAlpha(Darken(col, 0.62), 0.85 * col.a));
+        SetSource(cr, WithAlpha(Darken(col, 0.55), 0.75 * col.a));
         cairo_set_line_width(cr, outline);
         cairo_stroke(cr);
     } else {
@@ -819,11 +822,15 @@ void AddFigure(ModuleRegistrar& reg, const std::string& path, std::function<Sequ
             strip.Paint(seq.Frames[i], static_cast<double>(i) * w, 0);
         }
         return Sequence(std::move(strip));
-    }, WriteOptions{.GifMultiImage = true}, cost);
+    }, WriteOptions{.GifMultiImage = true, .GifAlphaCut = 0.4, .GifMatte = GroundMatte}, cost);
 }
 
 Look WorkerLook() {
     Look l;
+    // Sturdy labourers at a size that reads on the site: broad shoulders, strong limbs, a big head.
+    l.scale = 1.12;
+    l.headR = 7.4, l.shoulderHalf = 5.6, l.chestWidth = 7.4, l.chestDepth = 5.6, l.waistWidth = 5.8;
+    l.armR = 2.45, l.legR = 3.0;
     l.skin = Hex(0xB06A3C);
     l.tunic = Hex(0xEFE3C8);
     l.trim = Hex(0x2E7C9C);

@@ -128,10 +128,14 @@ Sequence Render(int frames, int w, int h, const std::function<void(Canvas&, int)
 // the objects of frame i. Every frame is drawn once at its final size.
 Sequence RenderFigure(const Look& look, int w, int h, double ax, double ay, const std::vector<Pose>& poses,
                       const std::function<std::vector<Prop>(int)>& props = {});
-// Registers a figure picture. Multi-frame pictures are written as one GIF image holding the
-// strip of frames (built here, left to right), which is exactly what a single-image strip is.
+// Registers a figure picture. A PNG keeps the painted edge as alpha; a GIF (the names that must stay
+// GIF) is one image holding the strip of frames, left to right, its rim blended onto the ground's
+// colour before the one-bit key is cut.
 void AddFigure(ModuleRegistrar& reg, const std::string& path, std::function<Sequence(ArtContext&)> draw,
                double cost = 1.0);
+// The little figures on the monuments and in the main menu: w x h pictures placed by their top-left
+// corner, the feet at the middle of the bottom row.
+constexpr int SmallFigureW = 22, SmallFigureH = 33;
 // The building-site worker (every worker, carrier and the crazy man share this body).
 Look WorkerLook();
 // The worker lying face down after collapsing under the heavy stone (drawn facing left).
