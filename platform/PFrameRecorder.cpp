@@ -417,4 +417,10 @@ std::vector<uint32_t> TFrameRecorder::ReadPixels() const
 	return FInner->ReadPixels();
 }
 
+std::vector<uint32_t> TFrameRecorder::ReadShownPixels(int &width, int &height) const
+{
+	const_cast<TFrameRecorder &>(*this).DrawSoFar();
+	return FInner->ReadShownPixels(width, height);
+}
+
 } // namespace vantero::platform

@@ -69,6 +69,7 @@ public:
 	void Clear(uint32_t argb) override;
 	// The picture of the last frame recorded (a dropped frame is drawn first).
 	std::vector<uint32_t> ReadPixels() const override;
+	std::vector<uint32_t> ReadShownPixels(int &width, int &height) const override;
 
 	TWindowRect GetWindowRect() const override { return FInner->GetWindowRect(); }
 	void PlaceWindow(int x, int y, int width, int height) override;

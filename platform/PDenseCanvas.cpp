@@ -1,0 +1,140 @@
+#include "platform/PDenseCanvas.h"
+
+#include <utility>
+
+namespace vantero::platform {
+
+TDenseCanvas::TDenseCanvas(std::unique_ptr<IRenderBackend> inner, int density)
+	: IRenderBackend(TWindowHandle{}), FInner(std::move(inner)), FDensity(density)
+{
+	Mirror();
+}
+
+TPresentParams TDenseCanvas::RealParams(const TPresentParams &params)
+{
+	TPresentParams real = params;
+	real.BackBufferWidth = params.BackBufferWidth * params.Density;
+	real.BackBufferHeight = params.BackBufferHeight * params.Density;
+	real.Density = 1;
+	return real;
+}
+
+void TDenseCanvas::Mirror()
+{
+	FWidth = FInner->Width() / FDensity;
+	FHeight = FInner->Height() / FDensity;
+	FStatus = FInner->Status();
+}
+
+bool TDenseCanvas::Create(const TPresentParams &params)
+{
+	TPresentParams canvas = params;
+	canvas.Density = FDensity;
+	const bool created = FInner->Create(RealParams(canvas));
+	Mirror();
+	return created;
+}
+
+bool TDenseCanvas::Reset(const TPresentParams &params)
+{
+	TPresentParams canvas = params;
+	canvas.Density = FDensity;
+	const bool reset = FInner->Reset(RealParams(canvas));
+	Mirror();
+	return reset;
+}
+
+bool TDenseCanvas::BeginScene()
+{
+	Mirror();
+	return FInner->BeginScene();
+}
+
+void TDenseCanvas::PresentRects(const std::vector<TPixelRect> &rects)
+{
+	std::vector<TPixelRect> dense;
+	dense.reserve(rects.size());
+	for (const TPixelRect &r : rects)
+		dense.push_back({r.Left * FDensity, r.Top * FDensity, r.Right * FDensity, r.Bottom * FDensity});
+	FInner->PresentRects(dense);
+}
+
+void TDenseCanvas::SetScissor(const TPixelRect *rect)
+{
+	if (!rect) {
+		FInner->SetScissor(nullptr);
+		return;
+	}
+	const TPixelRect dense{rect->Left * FDensity, rect->Top * FDensity, rect->Right * FDensity, rect->Bottom * FDensity};
+	FInner->SetScissor(&dense);
+}
+
+void TDenseCanvas::PassStates()
+{
+	FInner->States = States;
+	FInner->States.PointSize = States.PointSize * static_cast<float>(FDensity);
+}
+
+void TDenseCanvas::DrawTexturedStrip(const TTexVertex *vertices, int count)
+{
+	FTexVertices.assign(vertices, vertices + count);
+	for (TTexVertex &v : FTexVertices) {
+		v.X = Dense(v.X);
+		v.Y = Dense(v.Y);
+	}
+	PassStates();
+	FInner->DrawTexturedStrip(FTexVertices.data(), count);
+}
+
+void TDenseCanvas::DrawColorStrip(const TColorVertex *vertices, int count)
+{
+	FColorVertices.assign(vertices, vertices + count);
+	for (TColorVertex &v : FColorVertices) {
+		v.X = Dense(v.X);
+		v.Y = Dense(v.Y);
+	}
+	PassStates();
+	FInner->DrawColorStrip(FColorVertices.data(), count);
+}
+
+void TDenseCanvas::DrawPoints(const TColorVertex *points, int count)
+{
+	FColorVertices.assign(points, points + count);
+	for (TColorVertex &v : FColorVertices) {
+		v.X = Dense(v.X);
+		v.Y = Dense(v.Y);
+	}
+	PassStates();
+	FInner->DrawPoints(FColorVertices.data(), count);
+}
+
+void TDenseCanvas::Clear(uint32_t argb)
+{
+	PassStates();
+	FInner->Clear(argb);
+}
+
+std::vector<uint32_t> TDenseCanvas::ReadPixels() const
+{
+	const std::vector<uint32_t> dense = FInner->ReadPixels();
+	const int denseWidth = FInner->Width(), cells = FDensity * FDensity;
+	std::vector<uint32_t> canvas(static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight));
+	for (int y = 0; y < FHeight; ++y)
+		for (int x = 0; x < FWidth; ++x) {
+			uint32_t sum[4] = {0, 0, 0, 0};
+			for (int dy = 0; dy < FDensity; ++dy)
+				for (int dx = 0; dx < FDensity; ++dx) {
+					const uint32_t p = dense[static_cast<size_t>(y * FDensity + dy) * static_cast<size_t>(denseWidth)
+						+ static_cast<size_t>(x * FDensity + dx)];
+					for (int c = 0; c < 4; ++c)
+						sum[c] += p >> (8 * c) & 0xFFu;
+				}
+			uint32_t mean = 0;
+			for (int c = 0; c < 4; ++c)
+				mean |= (sum[c] + static_cast<uint32_t>(cells) / 2) / static_cast<uint32_t>(cells) << (8 * c);
+			canvas[static_cast<size_t>(y) * static_cast<size_t>(FWidth) + static_cast<size_t>(x)] = mean;
+		}
+	return canvas;
+}
+
+} // namespace vantero::platform
