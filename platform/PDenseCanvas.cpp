@@ -5,7 +5,7 @@
 namespace vantero::platform {
 
 TDenseCanvas::TDenseCanvas(std::unique_ptr<IRenderBackend> inner, int density)
-	: IRenderBackend(TWindowHandle{}), FInner(std::move(inner)), FDensity(density)
+	: TBackendFront(std::move(inner)), FDensity(density)
 {
 	Mirror();
 }
@@ -69,48 +69,38 @@ void TDenseCanvas::SetScissor(const TPixelRect *rect)
 	FInner->SetScissor(&dense);
 }
 
-void TDenseCanvas::PassStates()
+template <class TVertex>
+const TVertex *TDenseCanvas::Densify(const TVertex *vertices, int count, std::vector<TVertex> &store)
 {
+	const float density = static_cast<float>(FDensity);
+	store.assign(vertices, vertices + count);
+	for (TVertex &v : store) {
+		v.X = (v.X + 0.5f) * density - 0.5f;
+		v.Y = (v.Y + 0.5f) * density - 0.5f;
+	}
 	FInner->States = States;
-	FInner->States.PointSize = States.PointSize * static_cast<float>(FDensity);
+	FInner->States.PointSize = States.PointSize * density;
+	return store.data();
 }
 
 void TDenseCanvas::DrawTexturedStrip(const TTexVertex *vertices, int count)
 {
-	FTexVertices.assign(vertices, vertices + count);
-	for (TTexVertex &v : FTexVertices) {
-		v.X = Dense(v.X);
-		v.Y = Dense(v.Y);
-	}
-	PassStates();
-	FInner->DrawTexturedStrip(FTexVertices.data(), count);
+	FInner->DrawTexturedStrip(Densify(vertices, count, FTexVertices), count);
 }
 
 void TDenseCanvas::DrawColorStrip(const TColorVertex *vertices, int count)
 {
-	FColorVertices.assign(vertices, vertices + count);
-	for (TColorVertex &v : FColorVertices) {
-		v.X = Dense(v.X);
-		v.Y = Dense(v.Y);
-	}
-	PassStates();
-	FInner->DrawColorStrip(FColorVertices.data(), count);
+	FInner->DrawColorStrip(Densify(vertices, count, FColorVertices), count);
 }
 
 void TDenseCanvas::DrawPoints(const TColorVertex *points, int count)
 {
-	FColorVertices.assign(points, points + count);
-	for (TColorVertex &v : FColorVertices) {
-		v.X = Dense(v.X);
-		v.Y = Dense(v.Y);
-	}
-	PassStates();
-	FInner->DrawPoints(FColorVertices.data(), count);
+	FInner->DrawPoints(Densify(points, count, FColorVertices), count);
 }
 
 void TDenseCanvas::Clear(uint32_t argb)
 {
-	PassStates();
+	FInner->States = States;
 	FInner->Clear(argb);
 }
 

@@ -74,7 +74,7 @@ template <class V> TPixelRect BoundsOf(const V *vertices, int count, double grow
 } // namespace
 
 TFrameRecorder::TFrameRecorder(std::unique_ptr<IRenderBackend> inner)
-	: IRenderBackend(TWindowHandle{}), FInner(std::move(inner)), FPace(FInner->DesktopMode().RefreshRate)
+	: TBackendFront(std::move(inner)), FPace(FInner->DesktopMode().RefreshRate)
 {
 	States = FInner->States;
 	Mirror();

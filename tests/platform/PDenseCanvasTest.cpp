@@ -40,36 +40,50 @@ void FillPixels(IRenderBackend &backend, int x, int y, int w, int h, uint32_t co
 	backend.DrawColorStrip(quad, 4);
 }
 
+// A dense canvas over the software rasteriser, with a frame recorder in front when asked; cleared.
+std::unique_ptr<IRenderBackend> MakeCanvas(bool recorded)
+{
+	TPresentParams params;
+	params.BackBufferWidth = CanvasWidth;
+	params.BackBufferHeight = CanvasHeight;
+	params.Density = Density;
+	auto software = std::make_unique<TSoftwareBackend>(TWindowHandle{});
+	EXPECT_TRUE(software->Create(TDenseCanvas::RealParams(params)));
+	std::unique_ptr<IRenderBackend> canvas = std::make_unique<TDenseCanvas>(std::move(software), Density);
+	if (recorded) {
+		auto recorder = std::make_unique<TFrameRecorder>(std::move(canvas));
+		recorder->Paced = false;
+		canvas = std::move(recorder);
+	}
+	EXPECT_TRUE(canvas->Reset(params));
+	Opaque(canvas->States);
+	canvas->Clear(Background);
+	return canvas;
+}
+
+// The software rasteriser behind a canvas of MakeCanvas.
+TSoftwareBackend &SoftwareOf(IRenderBackend &canvas)
+{
+	auto *recorder = dynamic_cast<TFrameRecorder *>(&canvas);
+	IRenderBackend &dense = recorder ? recorder->Inner() : canvas;
+	return dynamic_cast<TSoftwareBackend &>(dynamic_cast<TDenseCanvas &>(dense).Inner());
+}
+
 class DenseCanvasTest : public ::testing::Test {
 protected:
-	void SetUp() override
-	{
-		TPresentParams params;
-		params.BackBufferWidth = CanvasWidth;
-		params.BackBufferHeight = CanvasHeight;
-		params.Density = Density;
-		auto software = std::make_unique<TSoftwareBackend>(TWindowHandle{});
-		ASSERT_TRUE(software->Create(TDenseCanvas::RealParams(params)));
-		Software = software.get();
-		Canvas = std::make_unique<TDenseCanvas>(std::move(software), Density);
-		ASSERT_TRUE(Canvas->Reset(params));
-		Opaque(Canvas->States);
-		Canvas->Clear(Background);
-	}
-
 	// The back-buffer pixel (dense coordinates).
-	uint32_t Dense(int x, int y) const { return Software->Pixels()[static_cast<size_t>(y) * CanvasWidth * Density + x]; }
+	uint32_t Dense(int x, int y) const { return Software.Pixels()[static_cast<size_t>(y) * CanvasWidth * Density + x]; }
 
-	std::unique_ptr<TDenseCanvas> Canvas;
-	TSoftwareBackend *Software = nullptr;
+	const std::unique_ptr<IRenderBackend> Canvas = MakeCanvas(false);
+	TSoftwareBackend &Software = SoftwareOf(*Canvas);
 };
 
 TEST_F(DenseCanvasTest, TheGameSeesItsCanvasAndTheBackBufferIsDenser)
 {
 	EXPECT_EQ(Canvas->Width(), CanvasWidth);
 	EXPECT_EQ(Canvas->Height(), CanvasHeight);
-	EXPECT_EQ(Software->Width(), CanvasWidth * Density);
-	EXPECT_EQ(Software->Height(), CanvasHeight * Density);
+	EXPECT_EQ(Software.Width(), CanvasWidth * Density);
+	EXPECT_EQ(Software.Height(), CanvasHeight * Density);
 }
 
 TEST_F(DenseCanvasTest, QuadsCoverExactlyTheBlocksOfTheirPixels)
@@ -148,10 +162,10 @@ TEST_F(DenseCanvasTest, TheCanvasReadsBackAsTheMeanOfEachBlock)
 {
 	Canvas->Clear(0xFFFFFFFFu);
 	// The left half of canvas pixel (4, 1)'s block, drawn straight on the back buffer.
-	Opaque(Software->States);
-	ASSERT_TRUE(Software->BeginScene());
-	FillPixels(*Software, 8, 2, 1, 2, 0xFF000000u);
-	Software->EndScene();
+	Opaque(Software.States);
+	ASSERT_TRUE(Software.BeginScene());
+	FillPixels(Software, 8, 2, 1, 2, 0xFF000000u);
+	Software.EndScene();
 	const std::vector<uint32_t> canvas = Canvas->ReadPixels();
 	ASSERT_EQ(canvas.size(), static_cast<size_t>(CanvasWidth * CanvasHeight));
 	EXPECT_EQ(canvas[1 * CanvasWidth + 4], 0xFF808080u);
@@ -161,28 +175,8 @@ TEST_F(DenseCanvasTest, TheCanvasReadsBackAsTheMeanOfEachBlock)
 
 TEST(DenseCanvasRecorderTest, TheRecorderInFrontDrawsWhatWholeFramesDraw)
 {
-	auto make = [](bool recorded) -> std::unique_ptr<IRenderBackend> {
-		TPresentParams params;
-		params.BackBufferWidth = CanvasWidth;
-		params.BackBufferHeight = CanvasHeight;
-		params.Density = Density;
-		auto software = std::make_unique<TSoftwareBackend>(TWindowHandle{});
-		EXPECT_TRUE(software->Create(TDenseCanvas::RealParams(params)));
-		std::unique_ptr<IRenderBackend> canvas = std::make_unique<TDenseCanvas>(std::move(software), Density);
-		if (recorded) {
-			auto recorder = std::make_unique<TFrameRecorder>(std::move(canvas));
-			recorder->Paced = false;
-			canvas = std::move(recorder);
-		}
-		EXPECT_TRUE(canvas->Reset(params));
-		Opaque(canvas->States);
-		return canvas;
-	};
-	std::unique_ptr<IRenderBackend> whole = make(false), recorded = make(true);
-	auto dense = [](IRenderBackend &backend) -> const std::vector<uint32_t> & {
-		IRenderBackend &inner = dynamic_cast<TFrameRecorder *>(&backend) ? dynamic_cast<TFrameRecorder &>(backend).Inner() : backend;
-		return dynamic_cast<TSoftwareBackend &>(dynamic_cast<TDenseCanvas &>(inner).Inner()).Pixels();
-	};
+	const std::unique_ptr<IRenderBackend> whole = MakeCanvas(false), recorded = MakeCanvas(true);
+	auto dense = [](IRenderBackend &backend) -> const std::vector<uint32_t> & { return SoftwareOf(backend).Pixels(); };
 	// A background, then a small quad that moves: the recorder redraws only around it.
 	for (int frame = 0; frame < 6; ++frame)
 		for (IRenderBackend *backend : {whole.get(), recorded.get()}) {
