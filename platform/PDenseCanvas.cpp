@@ -19,29 +19,28 @@ TPresentParams TDenseCanvas::RealParams(const TPresentParams &params)
 	return real;
 }
 
-void TDenseCanvas::Mirror()
+bool TDenseCanvas::Mirror(bool result)
 {
 	FWidth = FInner->Width() / FDensity;
 	FHeight = FInner->Height() / FDensity;
 	FStatus = FInner->Status();
+	return result;
+}
+
+TPresentParams TDenseCanvas::OwnRealParams(TPresentParams params) const
+{
+	params.Density = FDensity;
+	return RealParams(params);
 }
 
 bool TDenseCanvas::Create(const TPresentParams &params)
 {
-	TPresentParams canvas = params;
-	canvas.Density = FDensity;
-	const bool created = FInner->Create(RealParams(canvas));
-	Mirror();
-	return created;
+	return Mirror(FInner->Create(OwnRealParams(params)));
 }
 
 bool TDenseCanvas::Reset(const TPresentParams &params)
 {
-	TPresentParams canvas = params;
-	canvas.Density = FDensity;
-	const bool reset = FInner->Reset(RealParams(canvas));
-	Mirror();
-	return reset;
+	return Mirror(FInner->Reset(OwnRealParams(params)));
 }
 
 bool TDenseCanvas::BeginScene()

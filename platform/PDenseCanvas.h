@@ -52,8 +52,10 @@ private:
 	// The vertices with their positions in back-buffer pixels (pixel centres stay on integers),
 	// kept in store; the render states handed on, point size in back-buffer pixels.
 	template <class TVertex> const TVertex *Densify(const TVertex *vertices, int count, std::vector<TVertex> &store);
-	// Takes the canvas size and the state of the real backend.
-	void Mirror();
+	// Takes the canvas size and the state of the real backend; gives back result.
+	bool Mirror(bool result = true);
+	// RealParams of params at this canvas's density.
+	TPresentParams OwnRealParams(TPresentParams params) const;
 
 	// Back-buffer pixels per canvas pixel.
 	int FDensity;

@@ -11,7 +11,8 @@
 #include "render/UTexturePack.h"
 #include "render/UValueStream.h"
 
-#include <functional>
+#include <algorithm>
+#include <string>
 #include <utility>
 
 namespace vantero::rendertest {
@@ -44,13 +45,6 @@ protected:
 		const auto &software = dynamic_cast<platform::TSoftwareBackend &>(canvas.Inner());
 		return software.Pixels()[static_cast<size_t>(y) * static_cast<size_t>(software.Width()) + static_cast<size_t>(x)];
 	}
-	void DrawOn(uint32_t background, const std::function<void()> &draw)
-	{
-		Backend().Clear(background);
-		ASSERT_TRUE(Device->BeginFrame());
-		draw();
-		Device->EndFrame();
-	}
 };
 
 TEST_F(DenseSpriteTest, ThePictureIsHalfItsSizeInCanvasPixels)
@@ -72,29 +66,29 @@ TEST_F(DenseSpriteTest, TexelsLandOnDensePixelsWithMirroringAndSubRectangles)
 	const TGSoftwareSurface picture = GradientPicture(12, 8);
 	TSprite sprite(picture, 2, pack, nullptr);
 	sprite.UseAlpha = true;
-	struct TCase {
-		const char *Name;
-		TRect Source;  // canvas pixels
-		// Picture texel expected at dense pixel (20 + i, 40 + j).
-		std::function<std::pair<int, int>(int, int)> Map;
-		int W, H;      // dense pixels drawn
-	};
-	const TCase cases[] = {
-		{"whole", {0, 0, 6, 4}, [](int i, int j) { return std::pair{i, j}; }, 12, 8},
-		{"mirrored left-right", {6, 0, 0, 4}, [](int i, int j) { return std::pair{11 - i, j}; }, 12, 8},
-		{"mirrored top-bottom", {0, 4, 6, 0}, [](int i, int j) { return std::pair{i, 7 - j}; }, 12, 8},
-		{"part", {2, 1, 5, 3}, [](int i, int j) { return std::pair{4 + i, 2 + j}; }, 6, 4},
-	};
-	for (const TCase &c : cases) {
-		DrawOn(0xFF000000u, [&] { sprite.Draw(c.Source, 255, 0, 1.0, 10, 20); });
-		for (int j = 0; j < c.H; ++j)
-			for (int i = 0; i < c.W; ++i) {
-				const auto [px, py] = c.Map(i, j);
-				EXPECT_EQ(DensePixel(20 + i, 40 + j), picture.Pixel(px, py)) << c.Name << " at " << i << "," << j;
+	// Source rectangles in canvas pixels; a reversed side takes the rectangle from the mirrored
+	// picture. Drawn at canvas (10, 20), so the dense pixel (20 + i, 40 + j) shows texel i, j of the
+	// rectangle's texels in the (mirrored) picture.
+	const TRect sources[] = {{0, 0, 6, 4}, {6, 0, 0, 4}, {0, 4, 6, 0}, {2, 1, 5, 3}, {5, 3, 2, 1}};
+	for (const TRect &r : sources) {
+		const bool mirrorX = r.Right < r.Left, mirrorY = r.Bottom < r.Top;
+		const int left = 2 * std::min(r.Left, r.Right), right = 2 * std::max(r.Left, r.Right);
+		const int top = 2 * std::min(r.Top, r.Bottom), bottom = 2 * std::max(r.Top, r.Bottom);
+		Backend().Clear(0xFF000000u);
+		ASSERT_TRUE(Device->BeginFrame());
+		sprite.Draw(r, 255, 0, 1.0, 10, 20);
+		Device->EndFrame();
+		const std::string name = std::to_string(r.Left) + "," + std::to_string(r.Top) + " to " + std::to_string(r.Right)
+			+ "," + std::to_string(r.Bottom);
+		for (int j = 0; j < bottom - top; ++j)
+			for (int i = 0; i < right - left; ++i) {
+				const int tx = mirrorX ? picture.Width() - 1 - (left + i) : left + i;
+				const int ty = mirrorY ? picture.Height() - 1 - (top + j) : top + j;
+				EXPECT_EQ(DensePixel(20 + i, 40 + j), picture.Pixel(tx, ty)) << name << " at " << i << "," << j;
 			}
-		EXPECT_EQ(DensePixel(19, 40), 0xFF000000u) << c.Name;
-		EXPECT_EQ(DensePixel(20 + c.W, 40), 0xFF000000u) << c.Name;
-		EXPECT_EQ(DensePixel(20, 40 + c.H), 0xFF000000u) << c.Name;
+		EXPECT_EQ(DensePixel(19, 40), 0xFF000000u) << name;
+		EXPECT_EQ(DensePixel(20 + right - left, 40), 0xFF000000u) << name;
+		EXPECT_EQ(DensePixel(20, 40 + bottom - top), 0xFF000000u) << name;
 	}
 }
 
