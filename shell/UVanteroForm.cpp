@@ -229,8 +229,10 @@ void TVanteroForm::FormCreate()
 			const char *dense = std::getenv("VANTERO_DENSE_PICTURES");
 			const bool denseWanted = dense == nullptr || std::string_view(dense) != "0";
 			UsePictureDensity(ChoosePictureDensity(shownScale, denseWanted && platform::FolderExists(DenseFolder)));
-		} else
+		} else {
 			MainWindow->SetClientSize(width, height);
+			UsePictureDensity(1);
+		}
 		Device->CanvasDensity = PictureDensity();
 
 		FirstRun = GraphicsChanged();
