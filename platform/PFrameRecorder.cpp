@@ -74,7 +74,7 @@ template <class V> TPixelRect BoundsOf(const V *vertices, int count, double grow
 } // namespace
 
 TFrameRecorder::TFrameRecorder(std::unique_ptr<IRenderBackend> inner)
-	: IRenderBackend(TWindowHandle{}), FInner(std::move(inner)), FPace(FInner->DesktopMode().RefreshRate)
+	: TBackendFront(std::move(inner)), FPace(FInner->DesktopMode().RefreshRate)
 {
 	States = FInner->States;
 	Mirror();
@@ -415,6 +415,12 @@ std::vector<uint32_t> TFrameRecorder::ReadPixels() const
 	// Reading is no change of the picture; the frame so far is drawn so that it can be read.
 	const_cast<TFrameRecorder &>(*this).DrawSoFar();
 	return FInner->ReadPixels();
+}
+
+std::vector<uint32_t> TFrameRecorder::ReadShownPixels(int &width, int &height) const
+{
+	const_cast<TFrameRecorder &>(*this).DrawSoFar();
+	return FInner->ReadShownPixels(width, height);
 }
 
 } // namespace vantero::platform

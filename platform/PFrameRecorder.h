@@ -12,6 +12,7 @@
 // Textures drawn in the frame are watched: a texture locked or destroyed before the frame has been
 // drawn makes the recorder draw what it holds at once, and the frame is then drawn whole.
 
+#include "platform/PBackendFront.h"
 #include "platform/PDamageGrid.h"
 #include "platform/PPresentClock.h"
 #include "platform/PRenderBackend.h"
@@ -34,7 +35,7 @@ struct TFrameCounts {
 	long long PixelsDrawn = 0;
 };
 
-class TFrameRecorder : public IRenderBackend, private ITextureWatcher {
+class TFrameRecorder : public TBackendFront, private ITextureWatcher {
 public:
 	// Records in front of inner (owned).
 	explicit TFrameRecorder(std::unique_ptr<IRenderBackend> inner);
@@ -42,11 +43,7 @@ public:
 	TFrameRecorder(const TFrameRecorder &) = delete;
 	TFrameRecorder &operator=(const TFrameRecorder &) = delete;
 
-	std::string Name() const override { return FInner->Name(); }
 	bool Create(const TPresentParams &params) override;
-	bool SupportsFullScreenFormat(TTextureFormat format) const override { return FInner->SupportsFullScreenFormat(format); }
-	TDisplayMode DesktopMode() const override { return FInner->DesktopMode(); }
-	uint64_t AvailableTextureMemory() const override { return FInner->AvailableTextureMemory(); }
 
 	bool Reset(const TPresentParams &params) override;
 	// Starts recording a frame.
@@ -56,12 +53,7 @@ public:
 	// Presents what the last drawn frame changed (nothing when it changed nothing).
 	void Present() override;
 	void Invalidate() override;
-	bool EvictManagedResources() override { return FInner->EvictManagedResources(); }
 
-	std::unique_ptr<TBackendTexture> CreateTexture(TTextureFormat format, TTexturePool pool) override
-	{
-		return FInner->CreateTexture(format, pool);
-	}
 	void SetTexture(TBackendTexture *texture) override { FTexture = texture; }
 	void DrawTexturedStrip(const TTexVertex *vertices, int count) override;
 	void DrawColorStrip(const TColorVertex *vertices, int count) override;
@@ -69,14 +61,12 @@ public:
 	void Clear(uint32_t argb) override;
 	// The picture of the last frame recorded (a dropped frame is drawn first).
 	std::vector<uint32_t> ReadPixels() const override;
+	std::vector<uint32_t> ReadShownPixels(int &width, int &height) const override;
 
-	TWindowRect GetWindowRect() const override { return FInner->GetWindowRect(); }
 	void PlaceWindow(int x, int y, int width, int height) override;
 	void SetFullScreenWindow(bool fullScreen, int width, int height) override;
 	void SetClientSize(int width, int height) override;
 
-	// The backend that draws.
-	IRenderBackend &Inner() { return *FInner; }
 	// What became of the frames so far.
 	const TFrameCounts &Counts() const { return FCounts; }
 
@@ -126,8 +116,7 @@ private:
 	// Appends a present's time and the counts so far to the log named by VANTERO_PRESENT_LOG.
 	void LogPresent();
 
-	// The real backend.
-	std::unique_ptr<IRenderBackend> FInner;
+	// The texture of stage 0 (not owned).
 	TBackendTexture *FTexture = nullptr;
 
 	// The frame being recorded: its draws, their vertices, the textures watched, its tiles.

@@ -1,5 +1,6 @@
 #include "platform/PRenderBackend.h"
 
+#include "platform/PDenseCanvas.h"
 #include "platform/PFrameRecorder.h"
 #include "platform/PMemoryReport.h"
 
@@ -299,9 +300,10 @@ std::unique_ptr<IRenderBackend> CreateRenderBackend(TWindowHandle window, const 
 	const char *choice = std::getenv("VANTERO_RENDERER");
 	const bool wantSoftware = choice && std::string_view(choice) == "software";
 	const bool wantGL = choice && std::string_view(choice) == "gl";
+	const TPresentParams real = TDenseCanvas::RealParams(params);
 	std::unique_ptr<IRenderBackend> backend;
 	if (!wantSoftware && !HeadlessVideoDriver()) {
-		backend = CreateGLBackend(window, params);
+		backend = CreateGLBackend(window, real);
 		if (!backend)
 			SDL_Log("OpenGL 3.3 is not available; drawing with the software renderer");
 		// OpenGL without a GPU draws the same picture as the game's own renderer, several times
@@ -315,7 +317,9 @@ std::unique_ptr<IRenderBackend> CreateRenderBackend(TWindowHandle window, const 
 		}
 	}
 	if (!backend)
-		backend = CreateSoftwareBackend(window, params);
+		backend = CreateSoftwareBackend(window, real);
+	if (backend && params.Density > 1)
+		backend = std::make_unique<TDenseCanvas>(std::move(backend), params.Density);
 	if (!backend || std::getenv("VANTERO_FULL_FRAMES"))
 		return backend;
 	return std::make_unique<TFrameRecorder>(std::move(backend));

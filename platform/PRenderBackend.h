@@ -190,6 +190,8 @@ struct TPresentParams {
 	TTextureFormat BackBufferFormat = TTextureFormat::X8R8G8B8;
 	bool Windowed = true;
 	bool Immediate = false;
+	// Back-buffer pixels per canvas pixel: 2 when the dense picture set is drawn (see PDenseCanvas.h).
+	int Density = 1;
 };
 
 // Desktop display mode.
@@ -262,6 +264,14 @@ public:
 	virtual void Clear(uint32_t argb) = 0;
 	// The back buffer as ARGB pixels, row-major from the top, alpha 255.
 	virtual std::vector<uint32_t> ReadPixels() const = 0;
+	// The pixels the window is shown from and their size: ReadPixels, or the denser back buffer
+	// behind a dense canvas (PDenseCanvas.h).
+	virtual std::vector<uint32_t> ReadShownPixels(int &width, int &height) const
+	{
+		width = FWidth;
+		height = FHeight;
+		return ReadPixels();
+	}
 
 	// Back-buffer size.
 	int Width() const { return FWidth; }

@@ -272,8 +272,10 @@ void TParticleExplosion::Burst(const TSprite &Picture, double X, double Y)
 	constexpr int size = platform::TBackendTexture::Size;
 	if (area.Left < 0 || area.Top < 0 || area.Left >= size || area.Top >= size)
 		return;
-	const int w = std::clamp(area.Right - area.Left, 0, size - area.Left);
-	const int h = std::clamp(area.Bottom - area.Top, 0, size - area.Top);
+	// One particle per canvas pixel: a dense picture gives the texel at each pixel's corner.
+	const int k = std::max(1, Picture.Density);
+	const int w = std::clamp(area.Right - area.Left, 0, size - area.Left) / k;
+	const int h = std::clamp(area.Bottom - area.Top, 0, size - area.Top) / k;
 	const uint32_t *texels = texture->Argb();
 	// Room for every pixel; cut down to the visible ones below (the columns keep their memory).
 	Cloud.Resize(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -287,9 +289,9 @@ void TParticleExplosion::Burst(const TSprite &Picture, double X, double Y)
 	TParticleColumns &c = Cloud;
 	size_t i = 0;
 	for (int y = 0; y < h; ++y) {
-		const uint32_t *pixels = texels + static_cast<size_t>(area.Top + y) * size + static_cast<size_t>(area.Left);
+		const uint32_t *pixels = texels + static_cast<size_t>(area.Top + y * k) * size + static_cast<size_t>(area.Left);
 		for (int x = 0; x < w; ++x) {
-			const uint32_t argb = pixels[x];
+			const uint32_t argb = pixels[x * k];
 			if ((argb >> 24) == 0)
 				continue;
 			c.Color[i] = (argb & 0xFF000000u) | uint32_t{warm.Red[(argb >> 16) & 255]} << 16

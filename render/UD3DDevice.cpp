@@ -60,6 +60,7 @@ void TD3DDevice::Open(int width, int height, platform::TWindowHandle focusWindow
 	platform::TPresentParams probe;
 	probe.BackBufferWidth = width;
 	probe.BackBufferHeight = height;
+	probe.Density = CanvasDensity;
 	Device = BackendFactory ? BackendFactory(Window, probe) : platform::CreateRenderBackend(Window, probe);
 	if (!Device)
 		FatalError(NotSupportedMessage);
@@ -79,6 +80,7 @@ void TD3DDevice::Open(int width, int height, platform::TWindowHandle focusWindow
 	PresentParams.Windowed = !IsFullScreen;
 	PresentParams.BackBufferFormat = IsFullScreen ? FullScreenFormat : DisplayMode.Format;
 	PresentParams.Immediate = IsFullScreen;
+	PresentParams.Density = CanvasDensity;
 
 	WindowRect = Device->GetWindowRect();
 	if (!Device->Reset(PresentParams))

@@ -84,6 +84,9 @@ public:
 	bool FillScreen = false;
 	int FullScreenWidth = 0;
 	int FullScreenHeight = 0;
+	// Back-buffer pixels per canvas pixel (2 with the dense picture set; see PDenseCanvas.h); the
+	// canvas stays Width x Height, which is all the game sees.
+	int CanvasDensity = 1;
 	// Notifications: after creation, before every reset, after every reset, at destruction.
 	TNotifyEvent<TD3DDevice> OnCreate;
 	TNotifyEvent<TD3DDevice> OnLost;

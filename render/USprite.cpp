@@ -2,6 +2,7 @@
 
 #include "render/UD3DDevice.h"
 #include "render/UGSoftwareSurface.h"
+#include "render/UPictureSet.h"
 #include "render/UTexturePack.h"
 
 #include <algorithm>
@@ -86,13 +87,16 @@ void SetSpriteStates(platform::TRenderStates &states, bool useAlpha, int alpha, 
 } // namespace
 
 TSprite::TSprite(const TGSoftwareSurface &bitmap, uint8_t alphaKind, TTexturePack &pack, const TGSoftwareSurface *alphaBitmap)
-	: Pack(&pack), Width(bitmap.Width()), Height(bitmap.Height()), AlphaKind(alphaKind)
+	: Pack(&pack), Width(bitmap.Width() / PictureDensity()), Height(bitmap.Height() / PictureDensity()),
+	  Density(PictureDensity()), AlphaKind(alphaKind)
 {
 	TResourceLock lock;
-	for (int top = 0; top < Height; top += TileSize) {
-		for (int left = 0; left < Width; left += TileSize) {
+	const int texelsWide = Width * Density, texelsHigh = Height * Density;
+	for (int top = 0; top < texelsHigh; top += TileSize) {
+		for (int left = 0; left < texelsWide; left += TileSize) {
 			TSpritePiece piece;
-			piece.SpriteRect = TRect{left, top, std::min(left + TileSize, Width), std::min(top + TileSize, Height)};
+			piece.SpriteRect =
+				TRect{left, top, std::min(left + TileSize, texelsWide), std::min(top + TileSize, texelsHigh)};
 			int textureIndex = 0;
 			pack.AllocRect(piece.SpriteRect.Right - left, piece.SpriteRect.Bottom - top, alphaKind, textureIndex,
 				piece.TextureRect);
@@ -129,16 +133,21 @@ void TSprite::DrawPieces(TRect s, int alpha, uint8_t mode, double scale, double 
 		std::swap(s.Top, s.Bottom);
 	SetSpriteStates(device.States, UseAlpha, alpha, mode, RenderDevice->TextureDepth);
 
+	// The source rectangle in texels; positions go back to canvas pixels.
+	const int k = Density;
+	const double perTexel = 1.0 / k;
+	s = TRect{s.Left * k, s.Top * k, s.Right * k, s.Bottom * k};
+	const int texelsWide = Width * k, texelsHigh = Height * k;
 	constexpr float texelSize = 1.0f / static_cast<float>(TTexturePack::TextureWidth);
 	for (const TSpritePiece &piece : Pieces) {
 		TRect d = piece.SpriteRect;
 		if (mirrorX) {
-			d.Left = Width - piece.SpriteRect.Right;
-			d.Right = Width - piece.SpriteRect.Left;
+			d.Left = texelsWide - piece.SpriteRect.Right;
+			d.Right = texelsWide - piece.SpriteRect.Left;
 		}
 		if (mirrorY) {
-			d.Top = Height - piece.SpriteRect.Bottom;
-			d.Bottom = Height - piece.SpriteRect.Top;
+			d.Top = texelsHigh - piece.SpriteRect.Bottom;
+			d.Bottom = texelsHigh - piece.SpriteRect.Top;
 		}
 		if (d.Left >= s.Right || s.Left >= d.Right || d.Top >= s.Bottom || s.Top >= d.Bottom)
 			continue;
@@ -153,10 +162,10 @@ void TSprite::DrawPieces(TRect s, int alpha, uint8_t mode, double scale, double 
 		const int u1 = mirrorX ? u0 - w : u0 + w;
 		const int vt = mirrorY ? t.Bottom - (c.Top - d.Top) : t.Top + (c.Top - d.Top);
 		const int vb = mirrorY ? vt - h : vt + h;
-		const double x0 = x + scale * (c.Left - s.Left - 0.5);
-		const double y0 = y + scale * (c.Top - s.Top - 0.5);
-		const double x1 = x0 + scale * w;
-		const double y1 = y0 + scale * h;
+		const double x0 = x + scale * ((c.Left - s.Left) * perTexel - 0.5);
+		const double y0 = y + scale * ((c.Top - s.Top) * perTexel - 0.5);
+		const double x1 = x0 + scale * (w * perTexel);
+		const double y1 = y0 + scale * (h * perTexel);
 		const float fx0 = static_cast<float>(x0), fx1 = static_cast<float>(x1);
 		const float fy0 = static_cast<float>(y0), fy1 = static_cast<float>(y1);
 		const float fu0 = static_cast<float>(u0) * texelSize, fu1 = static_cast<float>(u1) * texelSize;

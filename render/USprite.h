@@ -1,6 +1,8 @@
 #pragma once
 // A sprite is one picture uploaded in pieces of at most 256x256 into a texture pack;
 // a sequence is the ordered frames of one animation, found by name in the sprite pool.
+// A sprite of the dense picture set (UPictureSet.h) has Density texels per canvas pixel: its size
+// and every rectangle asked of it are in canvas pixels, its pieces in texels.
 
 #include "config/UUtils.h"
 
@@ -28,7 +30,8 @@ public:
 	TSprite() = default;
 	// Cuts the picture into 256x256 tiles, row-major, each placed in the pack with the AlphaKind and
 	// filled from the picture; alphaBitmap, when given, supplies the alpha (from its blue channel),
-	// else the picture's own alpha is used. Pixels of colour 0xFF00FF stay transparent.
+	// else the picture's own alpha is used. Pixels of colour 0xFF00FF stay transparent. The picture
+	// is of the set in use: its size in canvas pixels is its own divided by PictureDensity.
 	TSprite(const TGSoftwareSurface &bitmap, uint8_t alphaKind, TTexturePack &pack, const TGSoftwareSurface *alphaBitmap);
 	// Returns every piece's rectangle to the pack (the pack must outlive its sprites).
 	virtual ~TSprite();
@@ -42,12 +45,13 @@ public:
 	virtual void Draw(TRect sourceRect, int alpha, uint8_t mode, double scale, double x, double y);
 
 public:
-	// Pieces of the picture and where they live.
+	// Pieces of the picture (rectangles in texels) and where they live.
 	std::vector<TSpritePiece> Pieces;
 	TTexturePack *Pack = nullptr;
-	// Size and transparency of the picture.
+	// Size in canvas pixels, texels per canvas pixel, and transparency of the picture.
 	int Width = 0;
 	int Height = 0;
+	int Density = 1;
 	bool UseAlpha = false;
 	uint8_t AlphaKind = 2;
 };

@@ -1,6 +1,7 @@
 #include "render/USpriteBundle.h"
 
 #include "render/UGraphicsFile.h"
+#include "render/UPictureSet.h"
 #include "render/URectAllocator.h"
 #include "render/UTexturePack.h"
 
@@ -195,8 +196,9 @@ void ReadTexturePack(TValueReader &reader, TTexturePack &pack)
 
 void WriteSprite(TValueWriter &writer, const TSprite &sprite)
 {
-	writer.WriteInteger(sprite.Width);
-	writer.WriteInteger(sprite.Height);
+	// The picture's size in texels, like its pieces (a bundle belongs to one picture set).
+	writer.WriteInteger(sprite.Width * sprite.Density);
+	writer.WriteInteger(sprite.Height * sprite.Density);
 	writer.WriteBoolean(sprite.UseAlpha);
 	writer.WriteInteger(static_cast<int32_t>(sprite.Pieces.size()));
 	for (const TSpritePiece &piece : sprite.Pieces) {
@@ -210,11 +212,14 @@ std::unique_ptr<TSprite> ReadSprite(TValueReader &reader, TTexturePack &pack, bo
 {
 	std::unique_ptr<TSprite> sprite =
 		FramedLayout && !unclipped ? std::make_unique<TSpriteClipped>() : std::make_unique<TSprite>();
-	sprite->Width = reader.ReadInteger();
-	sprite->Height = reader.ReadInteger();
+	const int texelsWide = reader.ReadInteger();
+	const int texelsHigh = reader.ReadInteger();
 	sprite->UseAlpha = reader.ReadBoolean();
-	if (sprite->Width < 0 || sprite->Height < 0 || sprite->Width > MaxSpriteSide || sprite->Height > MaxSpriteSide)
+	if (texelsWide < 0 || texelsHigh < 0 || texelsWide > MaxSpriteSide || texelsHigh > MaxSpriteSide)
 		Invalid("sprite");
+	sprite->Density = PictureDensity();
+	sprite->Width = texelsWide / sprite->Density;
+	sprite->Height = texelsHigh / sprite->Density;
 	// The pieces are returned to the pack when the sprite is freed, so every one must lie in it.
 	sprite->Pack = &pack;
 	const int count = ReadCount(reader);
@@ -224,7 +229,7 @@ std::unique_ptr<TSprite> ReadSprite(TValueReader &reader, TTexturePack &pack, bo
 		const TSpritePiece piece = DecodePiece(bytes);
 		const TRect &s = piece.SpriteRect, &t = piece.TextureRect;
 		const bool valid = piece.TextureIndex >= 0 && piece.TextureIndex < static_cast<int>(pack.Textures.size())
-			&& InsideTexture(t) && s.Left >= 0 && s.Top >= 0 && s.Right <= sprite->Width && s.Bottom <= sprite->Height
+			&& InsideTexture(t) && s.Left >= 0 && s.Top >= 0 && s.Right <= texelsWide && s.Bottom <= texelsHigh
 			&& s.Right - s.Left == t.Right - t.Left && s.Bottom - s.Top == t.Bottom - t.Top;
 		if (!valid)
 			Invalid("sprite");

@@ -9,6 +9,7 @@
 #include "render/UD3DDevice.h"
 #include "render/UGfxFile.h"
 #include "render/UGraphicsFile.h"
+#include "render/UPictureSet.h"
 #include "render/USpriteBundle.h"
 #include "render/UValueStream.h"
 
@@ -64,9 +65,12 @@ bool EndsWithNoCase(std::string_view text, std::string_view ending)
 std::string SequenceNameFromPath(std::string_view path)
 {
 	std::string name = LowerCase(path);
-	constexpr std::string_view Prefix = "graphics/";
-	if (name.compare(0, Prefix.size(), Prefix) == 0)
-		name.erase(0, Prefix.size());
+	// Either set's folder: the names are the same in both.
+	for (const std::string_view prefix : {std::string_view("graphics/"), std::string_view("graphics@2x/")})
+		if (name.compare(0, prefix.size(), prefix) == 0) {
+			name.erase(0, prefix.size());
+			break;
+		}
 	const size_t dot = name.find('.');
 	if (dot != std::string::npos)
 		name.erase(dot);
@@ -85,12 +89,12 @@ bool IsLowVideoMemoryName(std::string_view path)
 
 std::string GfxFileName(const std::string &folder)
 {
-	return "graphics/" + FlattenPath(std::string_view(folder)) + ".gfx";
+	return PictureFolder() + "/" + FlattenPath(std::string_view(folder)) + ".gfx";
 }
 
 std::string BundleFileName(const std::string &packId, bool use16Bit)
 {
-	return CacheFolder() + packId + "." + (use16Bit ? "16" : "32") + ".pak";
+	return CacheFolder() + packId + PictureSetTag() + "." + (use16Bit ? "16" : "32") + ".pak";
 }
 
 std::string BundleFileName(const std::string &packId)
@@ -239,7 +243,7 @@ void TSpritePool::LoadPicture(const std::string &path, const std::vector<uint8_t
 void TSpritePool::ScanFolder(const std::string &folder, const std::string &packId, bool systemMemory, TGfxWriter *gfx)
 {
 	DebugLine("processing folder: " + folder);
-	std::string directory = "graphics/" + folder;
+	std::string directory = PictureFolder() + "/" + folder;
 	if (directory.empty() || directory.back() != '/')
 		directory += '/';
 	const auto listing = platform::ListFolder(directory);
@@ -299,7 +303,7 @@ void TSpritePool::ReadGfx(const std::string &path, const std::string &packId, bo
 
 void TSpritePool::LoadFolder(const std::string &folder, const std::string &packId, bool systemMemory, bool makeGfx)
 {
-	const std::string directory = "graphics/" + folder;
+	const std::string directory = PictureFolder() + "/" + folder;
 	if (ConfigInteger("LoadFromGFX") == 0) {
 		if (!platform::FolderExists(directory))
 			RaiseGameError("Directory \"" + directory + "\" was not found!");

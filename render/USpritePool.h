@@ -111,15 +111,17 @@ private:
 	mutable const TSequence *FoundLast = nullptr;
 };
 
-// The sequence name of a picture path: lower-cased, without a leading "graphics/", cut at the first ".".
+// The sequence name of a picture path: lower-cased, without a leading "graphics/" (or the dense
+// set's "graphics@2x/"), cut at the first ".".
 std::string SequenceNameFromPath(std::string_view path);
 // Whether the path ends (any case) with one of the twelve names of on/off transparency (AlphaKind 0).
 bool IsAlphaKindZeroName(std::string_view path);
 // Whether the path ends (any case) with one of the 48 names skipped when video memory is low.
 bool IsLowVideoMemoryName(std::string_view path);
-// "graphics/" + FlattenPath(folder) + ".gfx".
+// The picture set's folder (UPictureSet.h) + "/" + FlattenPath(folder) + ".gfx".
 std::string GfxFileName(const std::string &folder);
-// The cache folder, packId, "." + "16" or "32" + ".pak" (16 when use16Bit).
+// The cache folder, packId, the picture set's tag ("@2x" for the dense one), "." + "16" or "32" +
+// ".pak" (16 when use16Bit).
 std::string BundleFileName(const std::string &packId, bool use16Bit);
 // BundleFileName for the render device's Use16Bit (32 without a device).
 std::string BundleFileName(const std::string &packId);

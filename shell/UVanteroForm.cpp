@@ -14,6 +14,7 @@
 #include "game/IManager.h"
 #include "game/UProgressLog.h"
 #include "platform/PHeap.h"
+#include "platform/PPaths.h"
 #include "platform/PSystem.h"
 #include "platform/PTolvane.h"
 #include "play/UBoardInput.h"
@@ -23,6 +24,7 @@
 #include "render/UFontText.h"
 #include "render/UGSoftwareSurface.h"
 #include "render/UGraphicsFile.h"
+#include "render/UPictureSet.h"
 #include "render/USpritePool.h"
 #include "scene/UFader.h"
 #include "scene/UGButton.h"
@@ -34,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <exception>
+#include <string_view>
 #include <thread>
 
 namespace vantero {
@@ -218,8 +221,19 @@ void TVanteroForm::FormCreate()
 			const int windowWidth = RoundHalfEven(GameWidth * scale), windowHeight = RoundHalfEven(GameHeight * scale);
 			MainWindow->SetClientSize(windowWidth, windowHeight);
 			MainWindow->SetPosition(std::max(0, (DisplayWidth - windowWidth) / 2), std::max(0, (DisplayHeight - windowHeight) / 2));
-		} else
+			// The dense pictures when the canvas is shown larger than 1:1 (chosen for the run).
+			const double shownScale = fullScreen
+				? std::min(static_cast<double>(DisplayWidth) / width, static_cast<double>(DisplayHeight) / height)
+				: scale;
+			// VANTERO_DENSE_PICTURES=0 keeps the normal set (to compare the two).
+			const char *dense = std::getenv("VANTERO_DENSE_PICTURES");
+			const bool denseWanted = dense == nullptr || std::string_view(dense) != "0";
+			UsePictureDensity(ChoosePictureDensity(shownScale, denseWanted && platform::FolderExists(DenseFolder)));
+		} else {
 			MainWindow->SetClientSize(width, height);
+			UsePictureDensity(1);
+		}
+		Device->CanvasDensity = PictureDensity();
 
 		FirstRun = GraphicsChanged();
 		const bool graphicsChanged = FirstRun;

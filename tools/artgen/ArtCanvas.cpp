@@ -5,10 +5,21 @@
 
 namespace vantero::art {
 
-Canvas::Canvas(int width, int height) : width_(width), height_(height) {
+namespace {
+thread_local int currentDensity = 1;
+}  // namespace
+
+PixelDensity::PixelDensity(int density) : previous_(std::exchange(currentDensity, density)) {}
+
+PixelDensity::~PixelDensity() { currentDensity = previous_; }
+
+int PixelDensity::Current() { return currentDensity; }
+
+Canvas::Canvas(int width, int height) : width_(width), height_(height), density_(currentDensity) {
     if (width <= 0 || height <= 0) throw std::runtime_error("Canvas: empty size");
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * density_, height * density_);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("Canvas: no surface");
+    if (density_ != 1) cairo_surface_set_device_scale(surface_, density_, density_);
     cr_ = cairo_create(surface_);
 }
 
@@ -18,7 +29,7 @@ Canvas::~Canvas() {
 }
 
 Canvas::Canvas(Canvas&& other) noexcept
-    : width_(other.width_), height_(other.height_), surface_(other.surface_), cr_(other.cr_) {
+    : width_(other.width_), height_(other.height_), density_(other.density_), surface_(other.surface_), cr_(other.cr_) {
     other.surface_ = nullptr;
     other.cr_ = nullptr;
 }
@@ -29,6 +40,7 @@ Canvas& Canvas::operator=(Canvas&& other) noexcept {
         if (surface_) cairo_surface_destroy(surface_);
         width_ = other.width_;
         height_ = other.height_;
+        density_ = other.density_;
         surface_ = std::exchange(other.surface_, nullptr);
         cr_ = std::exchange(other.cr_, nullptr);
     }
@@ -52,6 +64,7 @@ void Canvas::MarkDirty() { cairo_surface_mark_dirty(surface_); }
 Canvas Canvas::Clone() const { return Crop(0, 0, width_, height_); }
 
 Canvas Canvas::Crop(int x, int y, int w, int h) const {
+    const PixelDensity same(density_);
     Canvas out(w, h);
     cairo_t* cr = out.Cr();
     cairo_save(cr);

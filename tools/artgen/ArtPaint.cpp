@@ -61,9 +61,9 @@ void GaussPlane(std::vector<float>& v, int w, int h, double radius) {
     for (int i = 0; i < 3; ++i) BoxBlurPlane(v, w, h, b);
 }
 
-// Shape alpha as a float plane (0..1).
+// Shape alpha as a float plane (0..1), one value per pixel.
 std::vector<float> AlphaPlane(const Canvas& c) {
-    const int w = c.Width(), h = c.Height(), s = c.StridePixels();
+    const int w = c.PixelWidth(), h = c.PixelHeight(), s = c.StridePixels();
     const uint32_t* px = c.Pixels();
     std::vector<float> a(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
@@ -71,11 +71,11 @@ std::vector<float> AlphaPlane(const Canvas& c) {
     return a;
 }
 
-// Canvas filled with colour whose alpha comes from a plane (offset by pad on each side).
-Canvas PlaneToCanvas(const std::vector<float>& a, int w, int h, const Rgba& color) {
-    Canvas out(w, h);
+// Canvas of w x h layout units filled with colour whose alpha comes from a plane of its pixels.
+Canvas PlaneToCanvas(const std::vector<float>& a, int layoutW, int layoutH, const Rgba& color) {
+    Canvas out(layoutW, layoutH);
     uint32_t* px = out.Pixels();
-    const int s = out.StridePixels();
+    const int s = out.StridePixels(), w = out.PixelWidth(), h = out.PixelHeight();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const double al = std::clamp(static_cast<double>(a[static_cast<size_t>(y) * w + x]), 0.0, 1.0) * color.a * 255.0;
@@ -247,7 +247,7 @@ void RoughRectPath(cairo_t* cr, double x, double y, double w, double h, double a
 
 // ---- Blur, shadows and light ----
 void Blur(Canvas& c, double radius) {
-    const int w = c.Width(), h = c.Height(), s = c.StridePixels();
+    const int w = c.PixelWidth(), h = c.PixelHeight(), s = c.StridePixels();
     uint32_t* px = c.Pixels();
     std::vector<float> planes[4];
     for (auto& p : planes) p.resize(static_cast<size_t>(w) * h);
@@ -257,7 +257,7 @@ void Blur(Canvas& c, double radius) {
             const size_t i = static_cast<size_t>(y) * w + x;
             planes[0][i] = A8(p); planes[1][i] = R8(p); planes[2][i] = G8(p); planes[3][i] = B8(p);
         }
-    for (auto& p : planes) GaussPlane(p, w, h, radius);
+    for (auto& p : planes) GaussPlane(p, w, h, radius * c.Density());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t i = static_cast<size_t>(y) * w + x;
@@ -269,14 +269,15 @@ void Blur(Canvas& c, double radius) {
 void DropShadow(Canvas& dst, const Canvas& shape, double x, double y, double dx, double dy, double radius,
                 const Rgba& color) {
     const int pad = static_cast<int>(std::ceil(radius * 2)) + 2;
-    const int w = shape.Width() + 2 * pad, h = shape.Height() + 2 * pad;
+    const int d = shape.Density(), sw = shape.PixelWidth();
+    const int w = sw + 2 * pad * d, h = shape.PixelHeight() + 2 * pad * d;
     std::vector<float> a(static_cast<size_t>(w) * h, 0.0f);
     const std::vector<float> src = AlphaPlane(shape);
-    for (int yy = 0; yy < shape.Height(); ++yy)
-        std::copy(src.begin() + static_cast<long>(yy) * shape.Width(), src.begin() + static_cast<long>(yy + 1) * shape.Width(),
-                  a.begin() + static_cast<long>(yy + pad) * w + pad);
-    GaussPlane(a, w, h, radius);
-    const Canvas sh = PlaneToCanvas(a, w, h, color);
+    for (int yy = 0; yy < shape.PixelHeight(); ++yy)
+        std::copy(src.begin() + static_cast<long>(yy) * sw, src.begin() + static_cast<long>(yy + 1) * sw,
+                  a.begin() + static_cast<long>(yy + pad * d) * w + pad * d);
+    GaussPlane(a, w, h, radius * d);
+    const Canvas sh = PlaneToCanvas(a, shape.Width() + 2 * pad, shape.Height() + 2 * pad, color);
     dst.Paint(sh, x + dx - pad, y + dy - pad);
 }
 
@@ -285,9 +286,10 @@ void OuterGlow(Canvas& dst, const Canvas& shape, double x, double y, double radi
 }
 
 void EdgeLight(Canvas& c, double angleDeg, double width, const Rgba& color, double strength) {
-    const int w = c.Width(), h = c.Height(), s = c.StridePixels();
+    const int w = c.PixelWidth(), h = c.PixelHeight(), s = c.StridePixels();
     const std::vector<float> a = AlphaPlane(c);
-    const double lx = std::cos(angleDeg * M_PI / 180.0) * width, ly = std::sin(angleDeg * M_PI / 180.0) * width;
+    const double pixelWidth = width * c.Density();
+    const double lx = std::cos(angleDeg * M_PI / 180.0) * pixelWidth, ly = std::sin(angleDeg * M_PI / 180.0) * pixelWidth;
     std::vector<float> rim(a.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -295,7 +297,7 @@ void EdgeLight(Canvas& c, double angleDeg, double width, const Rgba& color, doub
             const float b = (sx < 0 || sy < 0 || sx >= w || sy >= h) ? 0.0f : a[static_cast<size_t>(sy) * w + sx];
             rim[static_cast<size_t>(y) * w + x] = std::max(0.0f, a[static_cast<size_t>(y) * w + x] - b);
         }
-    GaussPlane(rim, w, h, std::max(1.0, width * 0.6));
+    GaussPlane(rim, w, h, std::max(1.0, width * 0.6) * c.Density());
     uint32_t* px = c.Pixels();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -316,7 +318,7 @@ void Bevel(Canvas& c, double width, double strength) {
 }
 
 void Vignette(Canvas& c, double strength, double inner) {
-    const int w = c.Width(), h = c.Height(), s = c.StridePixels();
+    const int w = c.PixelWidth(), h = c.PixelHeight(), s = c.StridePixels();
     uint32_t* px = c.Pixels();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -332,7 +334,7 @@ void Vignette(Canvas& c, double strength, double inner) {
 
 // ---- Texture overlays ----
 void Grain(Canvas& c, uint32_t seed, double amount) {
-    const int w = c.Width(), h = c.Height(), s = c.StridePixels();
+    const int w = c.PixelWidth(), h = c.PixelHeight(), s = c.StridePixels();
     uint32_t* px = c.Pixels();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -346,20 +348,21 @@ void Grain(Canvas& c, uint32_t seed, double amount) {
 }
 
 void NoiseShade(Canvas& c, const ValueNoise& n, double scale, double amount, int octaves) {
-    const int w = c.Width(), h = c.Height(), s = c.StridePixels();
+    const int w = c.PixelWidth(), h = c.PixelHeight(), s = c.StridePixels();
+    const double unit = 1.0 / c.Density();
     uint32_t* px = c.Pixels();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint32_t p = px[y * s + x];
             if (A8(p) == 0) continue;
-            const double f = 1.0 + amount * (n.Fbm(x / scale, y / scale, octaves) - 0.5) * 2.0;
+            const double f = 1.0 + amount * (n.Fbm(x * unit / scale, y * unit / scale, octaves) - 0.5) * 2.0;
             px[y * s + x] = Pack(A8(p), R8(p) * f, G8(p) * f, B8(p) * f);
         }
     c.MarkDirty();
 }
 
 void Tint(Canvas& c, const Rgba& color, double amount) {
-    const int w = c.Width(), h = c.Height(), s = c.StridePixels();
+    const int w = c.PixelWidth(), h = c.PixelHeight(), s = c.StridePixels();
     uint32_t* px = c.Pixels();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -387,12 +390,14 @@ Canvas StoneTexture(int w, int h, uint32_t seed, const Rgba& base, double scale,
     Canvas c(w, h);
     uint32_t* pix = c.Pixels();
     const int s = c.StridePixels();
+    const double unit = 1.0 / c.Density();
     const Rgba warm = Mix(base, palette::Terracotta, 0.25), cool = Mix(base, Hex(0x9A9A8A), 0.3);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const double n = coarse.Fbm(x / sx, y / sy, 5, 0.55);
-            const double hn = hue.Fbm(x / sx * 0.5, y / sy * 0.5, 2);
-            const double f = fine.Fbm(x / sx * 8, y / sy * 8, 2);
+    for (int y = 0; y < c.PixelHeight(); ++y)
+        for (int x = 0; x < c.PixelWidth(); ++x) {
+            const double ux = x * unit, uy = y * unit;
+            const double n = coarse.Fbm(ux / sx, uy / sy, 5, 0.55);
+            const double hn = hue.Fbm(ux / sx * 0.5, uy / sy * 0.5, 2);
+            const double f = fine.Fbm(ux / sx * 8, uy / sy * 8, 2);
             const Rgba col = Mix(cool, warm, std::clamp(hn * 1.6 - 0.3, 0.0, 1.0));
             double k = 0.70 + 0.55 * n + 0.12 * (f - 0.5);
             // Pitting: dark specks where the fine noise peaks.
@@ -410,18 +415,21 @@ Canvas ParchmentTexture(int w, int h, uint32_t seed, double rim) {
     uint32_t* pix = c.Pixels();
     const int s = c.StridePixels();
     const Rgba light = palette::Parchment, dark = Hex(0xC9A66B), burnt = Hex(0x7A4A22);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    const double unit = 1.0 / c.Density();
+    for (int py = 0; py < c.PixelHeight(); ++py)
+        for (int px = 0; px < c.PixelWidth(); ++px) {
+            const double x = px * unit, y = py * unit;
             const double b = blot.Fbm(x / 70.0, y / 70.0, 5);
             const double f = fibre.Fbm(x / 2.5, y / 30.0, 2);
             Rgba col = Mix(light, dark, std::clamp((b - 0.35) * 1.3, 0.0, 1.0));
             col = Mix(col, Darken(col, 0.25), std::clamp((f - 0.55) * 1.5, 0.0, 0.35));
             if (rim > 0) {
-                const double ex = std::min(x + 0.5, w - x - 0.5) / (w * 0.5), ey = std::min(y + 0.5, h - y - 0.5) / (h * 0.5);
+                const double ex = std::min(x + 0.5 * unit, w - x - 0.5 * unit) / (w * 0.5),
+                             ey = std::min(y + 0.5 * unit, h - y - 0.5 * unit) / (h * 0.5);
                 const double e = std::min(ex, ey) * 6.0 + (edge.Fbm(x / 25.0, y / 25.0, 3) - 0.5) * 1.2;
                 col = Mix(col, burnt, rim * std::clamp(1.0 - e, 0.0, 1.0) * 0.85);
             }
-            pix[y * s + x] = Pack(255, col.r * 255, col.g * 255, col.b * 255);
+            pix[py * s + px] = Pack(255, col.r * 255, col.g * 255, col.b * 255);
         }
     c.MarkDirty();
     Grain(c, seed ^ 0x9A17, 0.04);
@@ -435,14 +443,16 @@ Canvas SandTexture(int w, int h, uint32_t seed, bool tileable) {
     Canvas c(w, h);
     uint32_t* pix = c.Pixels();
     const int s = c.StridePixels();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    const double unit = 1.0 / c.Density();
+    for (int py = 0; py < c.PixelHeight(); ++py)
+        for (int px = 0; px < c.PixelWidth(); ++px) {
+            const double x = px * unit, y = py * unit;
             const double b = n.Fbm(x / sx, y / sy, 5);
             const double warp = r.Fbm(x / sx, y / sy, 3);
             const double ripple = std::sin((y / sy * 10.0 + warp * 9.0) * M_PI) * 0.5 + 0.5;
             Rgba col = Mix(palette::SandDark, palette::SandLight, std::clamp(b * 1.2 - 0.05, 0.0, 1.0));
             const double k = 0.93 + 0.10 * ripple;
-            pix[y * s + x] = Pack(255, col.r * 255 * k, col.g * 255 * k, col.b * 255 * k);
+            pix[py * s + px] = Pack(255, col.r * 255 * k, col.g * 255 * k, col.b * 255 * k);
         }
     c.MarkDirty();
     Grain(c, seed ^ 0x77, 0.07);
@@ -462,14 +472,16 @@ Canvas SkyTexture(int w, int h, uint32_t seed, double sunX, double sunY) {
     const ValueNoise n(seed);
     uint32_t* pix = c.Pixels();
     const int s = c.StridePixels();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    const double unit = 1.0 / c.Density();
+    for (int py = 0; py < c.PixelHeight(); ++py)
+        for (int px = 0; px < c.PixelWidth(); ++px) {
+            const double x = px * unit, y = py * unit;
             const double v = n.Fbm(x / (w * 0.22), y / (h * 0.07), 5);
             const double band = std::exp(-std::pow((y / static_cast<double>(h) - 0.35) / 0.18, 2));
             const double m = std::clamp((v - 0.5) * 2.2, 0.0, 1.0) * band * 0.55;
             if (m <= 0) continue;
-            const uint32_t p = pix[y * s + x];
-            pix[y * s + x] = Pack(255, R8(p) + (255 - R8(p)) * m, G8(p) + (248 - G8(p)) * m, B8(p) + (232 - B8(p)) * m);
+            const uint32_t p = pix[py * s + px];
+            pix[py * s + px] = Pack(255, R8(p) + (255 - R8(p)) * m, G8(p) + (248 - G8(p)) * m, B8(p) + (232 - B8(p)) * m);
         }
     c.MarkDirty();
     return c;
@@ -493,8 +505,8 @@ Canvas MaskWith(const Canvas& texture, const Canvas& shapeMask) {
 void Desaturate(Canvas& c, double amount, double darken) {
     uint32_t* px = c.Pixels();
     const int s = c.StridePixels();
-    for (int y = 0; y < c.Height(); ++y)
-        for (int x = 0; x < c.Width(); ++x) {
+    for (int y = 0; y < c.PixelHeight(); ++y)
+        for (int x = 0; x < c.PixelWidth(); ++x) {
             uint32_t& p = px[y * s + x];
             const double a = (p >> 24) & 255, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
             const double l = 0.3 * r + 0.59 * g + 0.11 * b;

@@ -67,6 +67,7 @@ int FrameCountFromName(const std::string& fileName) {
 Canvas MakeStrip(const Sequence& seq) {
     if (seq.Frames.empty()) throw std::runtime_error("empty sequence");
     const int w = seq.Frames[0].Width(), h = seq.Frames[0].Height();
+    const PixelDensity density(seq.Frames[0].Density());
     Canvas strip(w * static_cast<int>(seq.Frames.size()), h);
     for (size_t i = 0; i < seq.Frames.size(); ++i) {
         if (seq.Frames[i].Width() != w || seq.Frames[i].Height() != h)
@@ -86,7 +87,7 @@ void WritePng(const std::string& path, const Canvas& c) {
     }
     png_init_io(png, f.get());
     png_set_compression_level(png, 6);
-    const int w = c.Width(), h = c.Height();
+    const int w = c.PixelWidth(), h = c.PixelHeight();
     // Fully opaque pictures are written as RGB: smaller, and the game treats them the same.
     const uint32_t* px = c.Pixels();
     const int s = c.StridePixels();
@@ -119,8 +120,8 @@ void WriteJpeg(const std::string& path, const Canvas& c, int quality) {
     cinfo.err = jpeg_std_error(&jerr);
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, f.get());
-    cinfo.image_width = c.Width();
-    cinfo.image_height = c.Height();
+    cinfo.image_width = c.PixelWidth();
+    cinfo.image_height = c.PixelHeight();
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
@@ -129,10 +130,10 @@ void WriteJpeg(const std::string& path, const Canvas& c, int quality) {
     jpeg_start_compress(&cinfo, TRUE);
     const uint32_t* px = c.Pixels();
     const int s = c.StridePixels();
-    std::vector<uint8_t> row(static_cast<size_t>(c.Width()) * 3);
+    std::vector<uint8_t> row(static_cast<size_t>(c.PixelWidth()) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
         const uint32_t* src = px + cinfo.next_scanline * s;
-        for (int x = 0; x < c.Width(); ++x) {  // premultiplied = composited on black
+        for (int x = 0; x < c.PixelWidth(); ++x) {  // premultiplied = composited on black
             row[x * 3] = (src[x] >> 16) & 0xFF;
             row[x * 3 + 1] = (src[x] >> 8) & 0xFF;
             row[x * 3 + 2] = src[x] & 0xFF;
@@ -225,12 +226,12 @@ struct Quantiser {
 
 void WriteGif(const std::string& path, const std::vector<const Canvas*>& images, double alphaCut, int matte) {
     if (images.empty()) throw std::runtime_error("GIF without images");
-    const int w = images[0]->Width(), h = images[0]->Height();
+    const int w = images[0]->PixelWidth(), h = images[0]->PixelHeight();
     const int cut = static_cast<int>(alphaCut * 255);
     std::vector<std::vector<Rgba8>> straight;
     Quantiser q;
     for (const Canvas* c : images) {
-        if (c->Width() != w || c->Height() != h) throw std::runtime_error("GIF images differ in size");
+        if (c->PixelWidth() != w || c->PixelHeight() != h) throw std::runtime_error("GIF images differ in size");
         std::vector<Rgba8> px(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y) UnpremultiplyRow(c->Pixels() + y * c->StridePixels(), w, &px[static_cast<size_t>(y) * w]);
         if (matte >= 0)
@@ -305,11 +306,12 @@ void WriteSequence(const std::string& path, const Sequence& seq, const WriteOpti
         rest = rest.substr(0, rest.rfind('.')) + ".png";
         const std::string compPath = (p.parent_path() / (name.substr(0, dot) + "_a" + rest)).string();
         const Canvas strip = frames == 1 ? seq.Frames[0].Clone() : MakeStrip(seq);
+        const PixelDensity density(strip.Density());
         Canvas alpha(strip.Width(), strip.Height());
         const uint32_t* src = strip.Pixels();
         uint32_t* dst = alpha.Pixels();
-        for (int y = 0; y < strip.Height(); ++y)
-            for (int x = 0; x < strip.Width(); ++x) {
+        for (int y = 0; y < strip.PixelHeight(); ++y)
+            for (int x = 0; x < strip.PixelWidth(); ++x) {
                 const uint32_t a = src[y * strip.StridePixels() + x] >> 24;
                 dst[y * alpha.StridePixels() + x] = 0xFF000000u | a << 16 | a << 8 | a;
             }

@@ -33,6 +33,8 @@ void PrintHelp() {
         "  --out DIR       graphics folder to fill (created; the full folder skeleton is always made)\n"
         "  --cfg DIR       folder for font descriptions and other cfg files (default DIR/../cfg)\n"
         "  --data DIR      the game data folder with Config.xml and cfg/ (default: the source tree's data/)\n"
+        "  --density N     pixels per layout unit: 2 draws the dense \"@2x\" set, every picture twice the size\n"
+        "                  (default 1)\n"
         "  --only PATTERN  run only jobs whose output path matches (shell wildcards; plain text = substring)\n"
         "  --module NAME   run only the jobs of one module (repeatable)\n"
         "  --jobs N        worker threads (default: number of cores)\n"
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
     std::set<std::string> modules;
     bool list = false, listModules = false, quiet = false;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    int density = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
         else if (a == "--cfg") cfg = next();
         else if (a == "--data") data = next();
         else if (a == "--only") only = next();
+        else if (a == "--density") density = std::atoi(next().c_str());
         else if (a == "--module") modules.insert(next());
         else if (a == "--jobs") threads = static_cast<unsigned>(std::max(1, std::atoi(next().c_str())));
         else if (a == "--list") list = true;
@@ -115,6 +119,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (out.empty()) { std::cerr << "artgen: --out DIR is required (see --help)\n"; return 2; }
+    if (density < 1 || density > 4) { std::cerr << "artgen: --density must be 1 to 4\n"; return 2; }
     if (cfg.empty()) cfg = (fs::path(out) / ".." / "cfg").lexically_normal().string();
 
     GameData gameData;
@@ -136,6 +141,7 @@ int main(int argc, char** argv) {
             const ExpandedJob& j = selected[i];
             const auto t0 = std::chrono::steady_clock::now();
             try {
+                const PixelDensity jobDensity(density);
                 ArtContext ctx(j.JobLayout, gameData, j.Path, out, cfg);
                 const Sequence seq = j.Job->Draw(ctx);
                 WriteSequence((fs::path(out) / j.Path).string(), seq, j.Job->Options);

@@ -1,5 +1,6 @@
 // Start-up of the real program: the staged game started headless (SDL dummy drivers, software
-// renderer, a 1280x720 desktop, no splash screen) in a fresh home, timed from launch until it has
+// renderer, a 1280x720 desktop or the one VANTERO_BENCH_DESKTOP names, such as 2560x1440 where the
+// dense picture set is loaded; no splash screen) in a fresh home, timed from launch until it has
 // stored "LoadingTime" (the end of loading), cold (empty cache: the bundles are rebuilt first) and
 // warm. Counters: the loading time the game recorded itself, the game's CPU time until then and
 // the peak resident memory at the end of loading. Beside them, plain zlib inflation of the same
@@ -103,7 +104,8 @@ TStartRun RunGame(const fs::path &home)
 		setenv("SDL_VIDEODRIVER", "dummy", 1);
 		setenv("SDL_AUDIODRIVER", "dummy", 1);
 		setenv("VANTERO_RENDERER", "software", 1);
-		setenv("VANTERO_DESKTOP", "1280x720", 1);
+		const char *desktop = std::getenv("VANTERO_BENCH_DESKTOP");
+		setenv("VANTERO_DESKTOP", desktop ? desktop : "1280x720", 1);
 		if (chdir(GameFolder().c_str()) != 0)
 			_exit(127);
 		execl("./VanteroVista", "VanteroVista", static_cast<char *>(nullptr));
@@ -191,9 +193,15 @@ std::string WarmLanguage()
 	for (const fs::directory_entry &entry : fs::directory_iterator(CacheFolder(WarmHome()))) {
 		const std::string name = entry.path().filename().string();
 		if (name.size() > 8 && name[0] == 'L' && name.ends_with(".32.pak") && name.find('-') == std::string::npos)
-			return name.substr(0, name.size() - 7);
+			return name.substr(0, name.find_first_of(".@"));
 	}
 	return "L1033";
+}
+
+// What the picture set of the warm start adds to its bundles' names: "@2x" for the dense one.
+std::string WarmSetTag()
+{
+	return fs::exists(CacheFolder(WarmHome()) / "base@2x.32.pak") ? "@2x" : "";
 }
 
 // Plain zlib inflation (one core) of the bundles a warm start loads: base, the language, the
@@ -201,9 +209,8 @@ std::string WarmLanguage()
 void BM_StartZlibInflate(benchmark::State &state)
 {
 	std::vector<std::vector<uint8_t>> bundles;
-	const std::string language = WarmLanguage();
-	for (const std::string &name : {std::string("base.32.pak"), language + ".32.pak", language + "-R1280x720.32.pak",
-			 std::string("base-R1280x720.32.pak")}) {
+	const std::string language = WarmLanguage(), tag = WarmSetTag() + ".32.pak";
+	for (const std::string &name : {"base" + tag, language + tag, language + "-R1280x720" + tag, "base-R1280x720" + tag}) {
 		const std::string bytes = ReadText(CacheFolder(WarmHome()) / name);
 		bundles.emplace_back(bytes.begin(), bytes.end());
 	}

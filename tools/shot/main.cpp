@@ -252,9 +252,12 @@ int main(int argc, char **argv)
 				std::cerr << "shot: no render device to read back\n";
 				return 1;
 			}
-			// The picture the player sees: the back buffer, scaled as the window shows it.
-			std::vector<uint32_t> pixels = RenderDevice->Device->ReadPixels();
-			const platform::TScreenFit fit = RenderDevice->ClientFit();
+			// The picture the player sees: the back buffer (the dense one behind a dense canvas),
+			// scaled as the window shows it.
+			int shownWidth = 0, shownHeight = 0;
+			std::vector<uint32_t> pixels = RenderDevice->Device->ReadShownPixels(shownWidth, shownHeight);
+			const platform::TScreenFit canvasFit = RenderDevice->ClientFit();
+			const platform::TScreenFit fit(shownWidth, shownHeight, canvasFit.ClientWidth(), canvasFit.ClientHeight());
 			if (!fit.Identity()) {
 				std::vector<uint32_t> shown(static_cast<size_t>(fit.ClientWidth()) * static_cast<size_t>(fit.ClientHeight()));
 				platform::DrawFitted(pixels.data(), fit, platform::TPixelRect{0, 0, fit.ClientWidth(), fit.ClientHeight()},

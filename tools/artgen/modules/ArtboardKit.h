@@ -49,8 +49,8 @@ inline Canvas ToAdditive(const Canvas& light) {
 inline void CutAlpha(Canvas& c, int minAlpha) {
     uint32_t* px = c.Pixels();
     const int s = c.StridePixels();
-    for (int y = 0; y < c.Height(); ++y)
-        for (int x = 0; x < c.Width(); ++x)
+    for (int y = 0; y < c.PixelHeight(); ++y)
+        for (int x = 0; x < c.PixelWidth(); ++x)
             if (static_cast<int>(px[y * s + x] >> 24) < minAlpha) px[y * s + x] = 0;
     c.MarkDirty();
 }

@@ -19,15 +19,17 @@ int S(double v, double k) { return static_cast<int>(std::lround(v * k)); }
 
 // Ordered dithering of soft alpha into on/off texels (GIF keeps only a colour key). Texels for which
 // `keep` answers true are left to the writer's plain alpha cut.
-void DitherAlpha(Canvas& c, const std::function<bool(int, int)>& keep = {}) {
+// `keep` is asked in layout units, at the texel's centre.
+void DitherAlpha(Canvas& c, const std::function<bool(double, double)>& keep = {}) {
     static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     uint32_t* px = c.Pixels();
     const int stride = c.StridePixels();
-    for (int y = 0; y < c.Height(); ++y)
-        for (int x = 0; x < c.Width(); ++x) {
+    const double unit = 1.0 / c.Density();
+    for (int y = 0; y < c.PixelHeight(); ++y)
+        for (int x = 0; x < c.PixelWidth(); ++x) {
             uint32_t& p = px[y * stride + x];
             const int a = (p >> 24) & 0xFF;
-            if (a == 0 || a == 255 || (keep && keep(x, y))) continue;
+            if (a == 0 || a == 255 || (keep && keep((x + 0.5) * unit, (y + 0.5) * unit))) continue;
             const double th = (bayer[y & 3][x & 3] + 0.5) / 16.0;
             if (a / 255.0 < th) { p = 0; continue; }
             auto ch = [&](int s) { return static_cast<uint32_t>(std::min(255, static_cast<int>((p >> s) & 0xFF) * 255 / a)) << s; };
@@ -545,7 +547,7 @@ Sequence Moon(ArtContext& ctx, int) {
         cairo_pattern_destroy(ramp);
         // Only the cloud in the open sky is dithered; the moon and its rim keep the plain cut.
         const double rim = 24 * k + 1;
-        DitherAlpha(c, [&](int x, int y) { return std::hypot(x + 0.5 - s / 2.0, y + 0.5 - s / 2.0) < rim; });
+        DitherAlpha(c, [&](double x, double y) { return std::hypot(x - s / 2.0, y - s / 2.0) < rim; });
         seq.Frames.push_back(std::move(c));
     }
     return seq;

@@ -23,15 +23,17 @@ Canvas HBand(int length, int phase, uint32_t seed) {
     uint32_t* px = c.Pixels();
     const int s = c.StridePixels();
     const uint32_t* st = stone.Pixels();
-    const int ss = stone.StridePixels();
-    for (int v = 0; v < B; ++v)
-        for (int x = 0; x < length; ++x) {
+    const int ss = stone.StridePixels(), d = c.Density();
+    for (int pv = 0; pv < c.PixelHeight(); ++pv)
+        for (int px0 = 0; px0 < c.PixelWidth(); ++px0) {
+            // The bands are drawn per layout row; the stone inside them at the canvas's own density.
+            const int v = pv / d, x = px0 / d;
             const int u = ((x + phase) % Period + Period) % Period;
             Rgba col;
             if (v < 3) col = Mix(Hex(0x2A1608), Hex(0x5A3A1C), v / 2.0);
             else if (v < 6) col = Mix(Hex(0xF2CC7A), Hex(0x9A6420), (v - 3) / 2.0);         // bronze bead
             else if (v < 24) {
-                col = FromPixel(st[(v + 7) * ss + u]);
+                col = FromPixel(st[((v + 7) * d + pv % d) * ss + u * d + px0 % d]);
                 const double t = (v - 6) / 17.0;
                 col = Mix(Lighten(col, 0.18), Darken(col, 0.28), t);                       // lit from outside
                 const int m = u % 32;
@@ -41,7 +43,7 @@ Canvas HBand(int length, int phase, uint32_t seed) {
                 if (v == 23) col = Darken(col, 0.4);
             } else if (v < 27) col = Mix(Hex(0xFFE6A0), Hex(0xB07A28), (v - 24) / 2.0);     // gold fillet
             else col = Mix(Hex(0x3A200C), Hex(0x1A0C04), (v - 27) / 2.0);                   // recess
-            px[v * s + x] = PackRgb(col);
+            px[pv * s + px0] = PackRgb(col);
         }
     c.MarkDirty();
     return c;
@@ -51,8 +53,8 @@ Canvas Transpose(const Canvas& src) {
     Canvas c(src.Height(), src.Width());
     const uint32_t* sp = src.Pixels();
     uint32_t* dp = c.Pixels();
-    for (int y = 0; y < src.Height(); ++y)
-        for (int x = 0; x < src.Width(); ++x) dp[x * c.StridePixels() + y] = sp[y * src.StridePixels() + x];
+    for (int y = 0; y < src.PixelHeight(); ++y)
+        for (int x = 0; x < src.PixelWidth(); ++x) dp[x * c.StridePixels() + y] = sp[y * src.StridePixels() + x];
     c.MarkDirty();
     return c;
 }

@@ -35,9 +35,10 @@ void FireBall(Canvas& c, double cx, double cy, double radius, double phase, cons
     uint32_t* px = c.Pixels();
     const int s = c.StridePixels();
     const double ox = std::cos(phase) * 1.3, oy = std::sin(phase) * 1.3;
-    for (int y = 0; y < c.Height(); ++y)
-        for (int x = 0; x < c.Width(); ++x) {
-            const double dx = (x + 0.5 - cx) / radius, dy = (y + 0.5 - cy) / radius;
+    const double unit = 1.0 / c.Density();
+    for (int y = 0; y < c.PixelHeight(); ++y)
+        for (int x = 0; x < c.PixelWidth(); ++x) {
+            const double dx = ((x + 0.5) * unit - cx) / radius, dy = ((y + 0.5) * unit - cy) / radius;
             const double d = std::sqrt(dx * dx + dy * dy);
             const double reach = 1.0 + flames;
             if (d > reach) continue;

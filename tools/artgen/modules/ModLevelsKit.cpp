@@ -129,7 +129,8 @@ const Theme& ThemeOf(int level) {
 
 double AlphaAt(const Canvas& c, int x, int y) {
     if (x < 0 || y < 0 || x >= c.Width() || y >= c.Height()) return 0;
-    return ((c.Pixels()[y * c.StridePixels() + x] >> 24) & 0xFF) / 255.0;
+    const int d = c.Density();
+    return ((c.Pixels()[y * d * c.StridePixels() + x * d] >> 24) & 0xFF) / 255.0;
 }
 
 void Weather(Canvas& c, uint32_t seed, double blotch, double grain, double scale) {
@@ -145,15 +146,16 @@ void Weather(Canvas& c, uint32_t seed, double blotch, double grain, double scale
     cairo_surface_flush(c.Surface());
     uint32_t* px = c.Pixels();
     const int stride = c.StridePixels();
-    for (int y = 0; y < h; ++y) {
-        const double fy = y / scale * 4;
+    const double unit = 1.0 / c.Density();
+    for (int y = 0; y < c.PixelHeight(); ++y) {
+        const double fy = y * unit / scale * 4;
         const int iy = static_cast<int>(fy);
         const double ty = fy - iy;
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < c.PixelWidth(); ++x) {
             uint32_t& p = px[y * stride + x];
             const int a = (p >> 24) & 0xFF;
             if (a == 0) continue;
-            const double fx = x / scale * 4;
+            const double fx = x * unit / scale * 4;
             const int ix = static_cast<int>(fx);
             const double tx = fx - ix;
             const float* g = &grid[iy * gw + ix];
@@ -173,8 +175,8 @@ void Sepia(Canvas& c, double alpha) {
     cairo_surface_flush(c.Surface());
     uint32_t* px = c.Pixels();
     const int stride = c.StridePixels();
-    for (int y = 0; y < c.Height(); ++y)
-        for (int x = 0; x < c.Width(); ++x) {
+    for (int y = 0; y < c.PixelHeight(); ++y)
+        for (int x = 0; x < c.PixelWidth(); ++x) {
             uint32_t& p = px[y * stride + x];
             const int a = (p >> 24) & 0xFF;
             if (a == 0) continue;

@@ -103,11 +103,13 @@ Canvas MapSheet(ArtContext& ctx) {
     const int mx0 = 12, my0 = 12, mx1 = 452, my1 = 528;
     ValueNoise coast(ctx.SubSeed("coast")), tint(ctx.SubSeed("tint"));
     uint32_t* px = c.Pixels();
-    const int s = c.StridePixels();
-    for (int y = my0; y < my1; ++y)
-        for (int x = mx0; x < mx1; ++x) {
+    const int s = c.StridePixels(), d = c.Density();
+    const double unit = 1.0 / d;
+    for (int py = my0 * d; py < my1 * d; ++py)
+        for (int pxl = mx0 * d; pxl < mx1 * d; ++pxl) {
+            const double x = pxl * unit, y = py * unit;
             const double f = LandField(coast, x, y);
-            uint32_t& p = px[y * s + x];
+            uint32_t& p = px[py * s + pxl];
             double r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
             if (f < 0.5) {  // sea: teal wash deepening away from the shore, ripple lines near it
                 const double depth = std::clamp((0.5 - f) * 2.2, 0.0, 1.0);
@@ -227,9 +229,10 @@ Canvas MapBackground(ArtContext& ctx) {
         ValueNoise n(ctx.SubSeed("streak"));
         uint32_t* px = wood.Pixels();
         const int s = wood.StridePixels();
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                const double g = 0.82 + 0.3 * n.Fbm(x / 260.0, y / 9.0, 3);
+        const double unit = 1.0 / wood.Density();
+        for (int y = 0; y < wood.PixelHeight(); ++y)
+            for (int x = 0; x < wood.PixelWidth(); ++x) {
+                const double g = 0.82 + 0.3 * n.Fbm(x * unit / 260.0, y * unit / 9.0, 3);
                 uint32_t& p = px[y * s + x];
                 const auto ch = [&](int sh) { return uint32_t(std::clamp(((p >> sh) & 255) * g, 0.0, 255.0)) << sh; };
                 p = 0xFF000000u | ch(16) | ch(8) | ch(0);

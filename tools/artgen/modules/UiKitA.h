@@ -22,8 +22,8 @@ inline constexpr double Pi = 3.14159265358979323846;
 inline void Punch(Canvas& c, double contrast, double saturation) {
     uint32_t* px = c.Pixels();
     const int s = c.StridePixels();
-    for (int y = 0; y < c.Height(); ++y)
-        for (int x = 0; x < c.Width(); ++x) {
+    for (int y = 0; y < c.PixelHeight(); ++y)
+        for (int x = 0; x < c.PixelWidth(); ++x) {
             uint32_t& p = px[y * s + x];
             double ch[3] = {double((p >> 16) & 255), double((p >> 8) & 255), double(p & 255)};
             const double l = 0.3 * ch[0] + 0.59 * ch[1] + 0.11 * ch[2];

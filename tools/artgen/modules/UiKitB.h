@@ -68,10 +68,12 @@ inline Canvas Parchment(int w, int h, uint32_t seed, double rim = 0.45) {
     for (float& f : streak) f = static_cast<float>(fibre.Real(-1, 1));
     const Rgba light = Hex(0xF6E6C0), mid = Hex(0xEBD3A0), dark = Hex(0xC9A46A);
     uint32_t* px = c.Pixels();
-    const int s = c.StridePixels();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const double fx = static_cast<double>(x) / step, fy = static_cast<double>(y) / step;
+    const int s = c.StridePixels(), d = c.Density();
+    const double unit = 1.0 / d;
+    for (int py = 0; py < c.PixelHeight(); ++py)
+        for (int pxl = 0; pxl < c.PixelWidth(); ++pxl) {
+            const double x = pxl * unit, y = py * unit;
+            const double fx = x / step, fy = y / step;
             const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
             const double tx = fx - ix, ty = fy - iy;
             auto g = [&](int a, int b) { return static_cast<double>(grid[static_cast<size_t>(b) * gw + a]); };
@@ -80,9 +82,9 @@ inline Canvas Parchment(int w, int h, uint32_t seed, double rim = 0.45) {
             const double edge = std::pow(1.0 - std::clamp(std::min(ex * 3.0, ey * 3.0), 0.0, 1.0), 2.0);
             Rgba col = Mix(light, mid, std::clamp((b - 0.35) * 1.6, 0.0, 1.0));
             col = Mix(col, dark, std::clamp(edge * rim * 1.4 + (b > 0.68 ? (b - 0.68) * 1.2 : 0.0), 0.0, 1.0));
-            const double k = 1.0 + 0.012 * streak[static_cast<size_t>((x + y / 7) % w)] + 0.02 * fibre.Real(-1, 1);
+            const double k = 1.0 + 0.012 * streak[static_cast<size_t>((pxl / d + py / d / 7) % w)] + 0.02 * fibre.Real(-1, 1);
             auto ch = [&](double v) { return static_cast<uint32_t>(std::clamp(v * k, 0.0, 1.0) * 255 + 0.5); };
-            px[y * s + x] = 0xFF000000u | (ch(col.r) << 16) | (ch(col.g) << 8) | ch(col.b);
+            px[py * s + pxl] = 0xFF000000u | (ch(col.r) << 16) | (ch(col.g) << 8) | ch(col.b);
         }
     c.MarkDirty();
     return c;

@@ -1,0 +1,52 @@
+// The choice of the picture set and what it changes: the folder pictures come from and the names of
+// the cached bundles, never the names of the sequences the game asks for.
+
+#include "render/UPictureSet.h"
+#include "render/USpritePool.h"
+
+#include <gtest/gtest.h>
+
+namespace vantero {
+namespace {
+
+TEST(PictureSetTest, TheDenseSetIsForCanvasesShownLargerThanOneToOne)
+{
+	struct TCase {
+		double Scale;
+		bool DenseThere;
+		int Density;
+	};
+	const TCase cases[] = {
+		{0.78, true, 1}, {1.0, true, 1}, {1.0667, true, 2}, {1.28, true, 2}, {1.5, true, 2}, {2.0, true, 2},
+		{3.0, true, 2}, {2.0, false, 1},
+	};
+	for (const TCase &c : cases)
+		EXPECT_EQ(ChoosePictureDensity(c.Scale, c.DenseThere), c.Density) << c.Scale << (c.DenseThere ? "" : " without the set");
+}
+
+class PictureSetUseTest : public ::testing::Test {
+protected:
+	void TearDown() override { UsePictureDensity(1); }
+};
+
+TEST_F(PictureSetUseTest, EachSetHasItsFolderAndBundlesButTheSameSequenceNames)
+{
+	struct TCase {
+		int Density;
+		const char *Folder;
+		const char *BundleEnding;
+	};
+	const TCase cases[] = {{1, "graphics", "/base.32.pak"}, {2, "graphics@2x", "/base@2x.32.pak"}};
+	for (const TCase &c : cases) {
+		UsePictureDensity(c.Density);
+		EXPECT_EQ(PictureDensity(), c.Density);
+		EXPECT_EQ(PictureFolder(), c.Folder);
+		const std::string bundle = BundleFileName("base", false);
+		EXPECT_TRUE(bundle.ends_with(c.BundleEnding)) << bundle;
+		EXPECT_EQ(GfxFileName("base/fonts"), PictureFolder() + "/base-fonts.gfx");
+		EXPECT_EQ(SequenceNameFromPath(PictureFolder() + "/base/Fonts/font01.png"), "base/fonts/font01");
+	}
+}
+
+} // namespace
+} // namespace vantero
