@@ -1,5 +1,6 @@
 // The foreman at his post: five gestures with his measuring staff. Top-left anchored; his feet
-// stand where his shadow is laid (17, 51 from the picture's corner, the shadow 32 x 10).
+// stand where his shadow is laid (17, 51 from the picture's corner, the shadow 32 x 10), which
+// leaves him 58 rows above his feet: drawn a little under the workers' size, turban and staff fit.
 #include "PuppetKit.h"
 
 #include <cmath>
@@ -13,7 +14,7 @@ constexpr double FeetX = 17 + 16 - 2, FeetY = 51 + 5 + 2;   // shadow centre les
 
 Look ForemanLook() {
     Look l;
-    l.scale = 1.05;
+    l.scale = 0.95;
     l.skin = Hex(0xC68A5A);
     l.tunic = Hex(0x2C4F9E);
     l.trim = Hex(0xF2C14E);
