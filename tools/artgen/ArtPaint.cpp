@@ -335,13 +335,16 @@ void Vignette(Canvas& c, double strength, double inner) {
 // ---- Texture overlays ----
 void Grain(Canvas& c, uint32_t seed, double amount) {
     const int w = c.PixelWidth(), h = c.PixelHeight(), s = c.StridePixels();
+    // One grain per layout pixel at any density: a texture, not detail, and white noise drawn per
+    // dense pixel would only make the dense pictures four times as hard to compress.
+    const int unit = c.Density();
     uint32_t* px = c.Pixels();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint32_t p = px[y * s + x];
             const double al = A8(p);
             if (al == 0) continue;
-            const double d = ((Hash3(x, y, seed) >> 8) * (1.0 / 16777216.0) - 0.5) * 2 * amount * al;
+            const double d = ((Hash3(x / unit, y / unit, seed) >> 8) * (1.0 / 16777216.0) - 0.5) * 2 * amount * al;
             px[y * s + x] = Pack(al, R8(p) + d, G8(p) + d, B8(p) + d);
         }
     c.MarkDirty();

@@ -95,7 +95,7 @@ void Bevel(Canvas& c, double width, double strength = 1.0);
 void Vignette(Canvas& c, double strength, double inner = 0.55);
 
 // ---- Texture overlays (keep alpha) ----
-void Grain(Canvas& c, uint32_t seed, double amount);                          // per-pixel luminance jitter
+void Grain(Canvas& c, uint32_t seed, double amount);                          // luminance jitter per layout pixel
 void NoiseShade(Canvas& c, const ValueNoise& n, double scale, double amount, int octaves = 4);  // blotches
 void Tint(Canvas& c, const Rgba& color, double amount);                       // blends colour over rgb
 void Desaturate(Canvas& c, double amount, double darken = 0.0);              // towards grey, a little darker

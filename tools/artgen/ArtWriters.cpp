@@ -86,7 +86,8 @@ void WritePng(const std::string& path, const Canvas& c) {
         throw std::runtime_error("libpng failed on " + path);
     }
     png_init_io(png, f.get());
-    png_set_compression_level(png, 6);
+    // The dense set ships four times the pixels: it takes zlib's best; the normal set keeps its bytes.
+    png_set_compression_level(png, c.Density() > 1 ? 9 : 6);
     const int w = c.PixelWidth(), h = c.PixelHeight();
     // Fully opaque pictures are written as RGB: smaller, and the game treats them the same.
     const uint32_t* px = c.Pixels();
