@@ -56,10 +56,9 @@ std::unique_ptr<TGraphicsFile> Decode(const fs::path& path) {
 }
 
 // Pictures still known to run out of their frames: the little monument figures (their tools and the
-// hauling rope leave a 22 x 33 frame) and one historian gesture. Listed so that no other picture
-// joins them.
+// hauling rope leave a 22 x 33 frame). Listed so that no other picture joins them.
 bool KnownCut(const std::string& name) {
-    for (const char* prefix : {"small0", "master05"})
+    for (const char* prefix : {"small0"})
         if (name.rfind(prefix, 0) == 0) return true;
     return false;
 }

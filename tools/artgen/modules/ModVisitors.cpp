@@ -307,7 +307,7 @@ Sequence Historian(int n) {
     }
     default: {  // spreads his arms in welcome
         Pose a = s;
-        a.nearShoulder = 60, a.farShoulder = 60, a.nearElbow = 20, a.farElbow = 20, a.nearSpread = 50, a.farSpread = 50;
+        a.nearShoulder = 28, a.farShoulder = 55, a.nearElbow = 20, a.farElbow = 25, a.nearSpread = 34, a.farSpread = 34;
         a.view = 120, a.smile = 1, a.mouth = 0.5;
         tl.Key(0, s).Key(7, a).Key(20, a).Key(29, s);
         break;
