@@ -9,9 +9,12 @@
 #include "render/UD3DDevice.h"
 #include "render/USpritePool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <exception>
+#include <thread>
 
 namespace vantero {
 
@@ -80,6 +83,39 @@ void WriteBundle(const std::string &packId, const std::vector<std::string> &fold
 	pool.SaveBundle(packId);
 }
 
+// Writes the bundles of packIds, each by itself, on every core. Once one fails no further bundle is
+// started, and the failure of the first in packIds' order is thrown: the one a writer taking them
+// one after the other would have met.
+void WriteBundles(const std::vector<std::string> &packIds)
+{
+	std::vector<std::exception_ptr> failures(packIds.size());
+	std::atomic<size_t> next{0};
+	std::atomic<bool> failed{false};
+	const auto work = [&] {
+		for (size_t index = next++; index < packIds.size() && !failed; index = next++) {
+			try {
+				WriteBundle(packIds[index], BundleFolders(packIds[index]));
+			} catch (...) {
+				failures[index] = std::current_exception();
+				failed = true;
+			}
+		}
+	};
+	if (packIds.empty())
+		return;
+	// Each writer holds one whole bundle's pictures: a few writers at most.
+	const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::min<size_t>(packIds.size(), 4));
+	{
+		std::vector<std::jthread> helpers;
+		for (size_t k = 1; k < workers; ++k)
+			helpers.emplace_back(work);
+		work();
+	}
+	for (const std::exception_ptr &failure : failures)
+		if (failure)
+			std::rethrow_exception(failure);
+}
+
 } // namespace
 
 void RebuildBundleCache()
@@ -89,8 +125,7 @@ void RebuildBundleCache()
 	if (ConfigEquals("AllocConsole", "1") || ConfigEquals("AllocConsole", "true"))
 		AllocDebugConsole();
 
-	for (const std::string &packId : BundlePackIds())
-		WriteBundle(packId, BundleFolders(packId));
+	WriteBundles(BundlePackIds());
 
 	if (ConsoleAllocated) {
 		const auto elapsed =
@@ -113,9 +148,11 @@ void EnableBundleRepair(bool enabled)
 
 void CompleteBundleCache(bool use16Bit)
 {
+	std::vector<std::string> missing;
 	for (const std::string &packId : BundlePackIds())
 		if (!platform::FileExists(BundleFileName(packId, use16Bit)))
-			WriteBundle(packId, BundleFolders(packId));
+			missing.push_back(packId);
+	WriteBundles(missing);
 }
 
 bool RepairBundle(const std::string &packId)

@@ -1,6 +1,9 @@
 #include "render/UPictureSet.h"
 
+#include "config/UFolders.h"
+
 #include <atomic>
+#include <bit>
 
 namespace vantero {
 
@@ -34,6 +37,12 @@ std::string PictureSetTag()
 int ChoosePictureDensity(double scale, bool denseFolderExists)
 {
 	return scale > 1.0 && denseFolderExists ? 2 : 1;
+}
+
+uint32_t PictureSetsChecksum(const std::string &root)
+{
+	// Turned so that the same change in both sets cannot cancel out.
+	return FolderChecksum(root + "graphics") ^ std::rotl(FolderChecksum(root + DenseFolder), 16);
 }
 
 } // namespace vantero

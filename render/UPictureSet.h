@@ -4,6 +4,7 @@
 // shown larger than 1:1. One set is in use for the whole run; sprites keep canvas coordinates
 // whichever it is, only their texels are denser.
 
+#include <cstdint>
 #include <string>
 
 namespace vantero {
@@ -22,5 +23,10 @@ std::string PictureSetTag();
 int ChoosePictureDensity(double scale, bool denseFolderExists);
 // The folder of the dense set, "graphics@2x".
 inline constexpr const char *DenseFolder = "graphics@2x";
+
+// The checksum of both sets' folders under root ("" for the game's folder), stored to tell whether
+// the pictures changed since the cached bundles were written; without a dense folder it is the
+// normal folder's own checksum.
+uint32_t PictureSetsChecksum(const std::string &root = "");
 
 } // namespace vantero

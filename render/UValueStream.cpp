@@ -1,5 +1,6 @@
 #include "render/UValueStream.h"
 
+#include "platform/PMappedBlock.h"
 #include "platform/PRegularFile.h"
 #include "text/UTextConvert.h"
 
@@ -187,9 +188,10 @@ void TZlibFileSink::Finish()
 
 // --- Zlib source ---
 
-// A block of bytes taken uninitialised: room that is never written costs no memory.
+// The inflated bytes: room that is never written costs no memory, and a bundle's hundreds of
+// megabytes fill huge pages rather than take a fault per small page.
 struct TInflated {
-	std::unique_ptr<uint8_t[]> Bytes;
+	platform::TMappedBlock Bytes;
 	size_t Size = 0;
 };
 
@@ -221,10 +223,10 @@ TInflated InflateWhole(const uint8_t *data, size_t size)
 		throw std::bad_alloc();
 	for (size_t capacity = std::clamp<size_t>(size * 16, 1 << 16, MaxInflated);;
 		capacity = std::min(capacity * 2, MaxInflated)) {
-		TInflated out{std::make_unique_for_overwrite<uint8_t[]>(capacity), 0};
+		TInflated out{platform::TMappedBlock(capacity), 0};
 		size_t in = 0;
 		const libdeflate_result result =
-			libdeflate_zlib_decompress_ex(decompressor.Handle, data, size, out.Bytes.get(), capacity, &in, &out.Size);
+			libdeflate_zlib_decompress_ex(decompressor.Handle, data, size, out.Bytes.Data(), capacity, &in, &out.Size);
 		if (result == LIBDEFLATE_SUCCESS)
 			return out;
 		if (result != LIBDEFLATE_INSUFFICIENT_SPACE || capacity >= MaxInflated)
@@ -257,7 +259,7 @@ size_t TZlibSource::Read(uint8_t *data, size_t size)
 {
 	const size_t part = std::min(size, FState->Out.Size - FState->Position);
 	if (part > 0)
-		std::memcpy(data, FState->Out.Bytes.get() + FState->Position, part);
+		std::memcpy(data, FState->Out.Bytes.Data() + FState->Position, part);
 	FState->Position += part;
 	return part;
 }

@@ -263,7 +263,7 @@ bool TVanteroForm::GraphicsChanged()
 {
 	TGRegistry registry;
 	const uint32_t stored = registry.ValueExists("CheckSum") ? static_cast<uint32_t>(registry.ReadInteger("CheckSum", 0)) : 0u;
-	return FolderChecksum("graphics") != stored;
+	return PictureSetsChecksum() != stored;
 }
 
 void TVanteroForm::StartSplash(TGRegistry &registry)
@@ -410,7 +410,7 @@ void TVanteroForm::LoadingFinished()
 	// 7
 	TGRegistry registry;
 	registry.WriteInteger("LoadingTime", RoundHalfEven(LoadingRealTime * 1000.0));
-	registry.WriteInteger("CheckSum", static_cast<int>(FolderChecksum("graphics")));
+	registry.WriteInteger("CheckSum", static_cast<int>(PictureSetsChecksum()));
 	// What the loading thread decoded and freed on its way.
 	platform::ReleaseFreeHeap();
 }

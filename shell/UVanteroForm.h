@@ -84,7 +84,7 @@ public:
 	void MuteVolumes();
 	void RestoreVolumes();
 
-	// Whether the graphics folder changed since the last run (folder checksum against "CheckSum").
+	// Whether the pictures of either set changed since the last run (checksum against "CheckSum").
 	static bool GraphicsChanged();
 
 	// --- Input (UVanteroInput.cpp) ---

@@ -134,6 +134,15 @@ protected:
 	{
 		return CachePath() / (packId + "." + depth + ".pak");
 	}
+	// Every folder the rebuild reads, for the current language and layout, empty.
+	void MakeBundleFolders() const
+	{
+		for (const TBundleGroup &group : BundleGroups())
+			for (const std::string &folder : group.Folders)
+				fs::create_directories(Folder / "graphics" / (group.Prefix + folder));
+		for (const std::string &folder : BundleLevelFolders())
+			fs::create_directories(Folder / "graphics" / folder);
+	}
 };
 
 TEST_F(BundleTest, BundlesRoundTripByteForByte)
@@ -289,11 +298,7 @@ TEST_F(BundleTest, RebuildWritesEveryBundleAndGfxFromTheFolders)
 	LanguageFolder = "L1033";
 	ResolutionTag = "R800x600";
 	TD3DDevice &device = OpenPoolDevice({.LoadFromGFX = "1"});
-	for (const TBundleGroup &group : BundleGroups())
-		for (const std::string &folder : group.Folders)
-			fs::create_directories(Folder / "graphics" / (group.Prefix + folder));
-	for (const std::string &folder : BundleLevelFolders())
-		fs::create_directories(Folder / "graphics" / folder);
+	MakeBundleFolders();
 	PutPictures("base/characters");
 	Put("L1033/stuff/sign.png", PngBytes(5, 5, Solid(5, 5, Rgb(1, 2, 3)), false));
 	Put("base/levels/03/field.png", PngBytes(5, 5, Solid(5, 5, Rgb(3, 2, 1)), false));
@@ -320,6 +325,56 @@ TEST_F(BundleTest, RebuildWritesEveryBundleAndGfxFromTheFolders)
 	fs::remove_all(Folder / "graphics/base/ui/tips");
 	fs::remove(Folder / "graphics/base-ui-tips.gfx");
 	EXPECT_EQ(ErrorOf([] { RebuildBundleCache(); }), "GFX for \"base/ui/tips\" was not found!");
+}
+
+// The rebuild writes its bundles side by side: each must come out as it does when written alone.
+TEST_F(BundleTest, RebuildWritesEachBundleAsItIsWrittenAlone)
+{
+	LanguageFolder = "L1033";
+	ResolutionTag = "R800x600";
+	OpenPoolDevice({.LoadFromGFX = "1"});
+	MakeBundleFolders();
+	PutPictures("base/characters");
+	PutPictures("L1033/stuff");
+	PutPictures("base/R800x600/elements");
+	for (int level = 1; level <= 7; ++level)
+		PutPictures("base/levels/0" + std::to_string(level));
+
+	RebuildBundleCache();
+	EnableBundleRepair(true);
+	for (const std::string &id : BundlePackIds()) {
+		const std::vector<uint8_t> together = ReadBytes(Bundle(id));
+		fs::remove(Bundle(id));
+		ASSERT_TRUE(RepairBundle(id)) << id;
+		EXPECT_EQ(ReadBytes(Bundle(id)), together) << id;
+	}
+	EnableBundleRepair(false);
+}
+
+// Whichever writer meets its failure first, the rebuild reports the failure of the first bundle in
+// the rebuild's order, as one writer taking them in turn would.
+TEST_F(BundleTest, RebuildReportsTheFirstFailingBundleInItsOrder)
+{
+	LanguageFolder = "L1033";
+	ResolutionTag = "R800x600";
+	OpenPoolDevice({.LoadFromGFX = "1"});
+	struct TCase {
+		std::vector<const char *> Missing;
+		const char *Message;
+	};
+	const TCase cases[] = {
+		{{"base/ui/tips", "L1033/ui/credits"}, "GFX for \"base/ui/tips\" was not found!"},
+		{{"L1033/R800x600/levels/07", "L1033/ui/credits"}, "GFX for \"L1033/ui/credits\" was not found!"},
+		{{"base/levels/02", "L1033/R800x600/levels/01"}, "GFX for \"base/levels/02\" was not found!"},
+	};
+	for (const TCase &c : cases) {
+		MakeBundleFolders();
+		for (const char *folder : c.Missing) {
+			fs::remove_all(Folder / "graphics" / folder);
+			fs::remove(Folder / GfxFileName(folder));
+		}
+		EXPECT_EQ(ErrorOf([] { RebuildBundleCache(); }), c.Message) << c.Missing[0];
+	}
 }
 
 // A first start in another language writes that language's bundles and leaves the others as they

@@ -2,6 +2,9 @@
 // the cached bundles, never the names of the sequences the game asks for.
 
 #include "render/UPictureSet.h"
+
+#include "../config/LayoutTestSupport.h"
+#include "config/UFolders.h"
 #include "render/USpritePool.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +49,32 @@ TEST_F(PictureSetUseTest, EachSetHasItsFolderAndBundlesButTheSameSequenceNames)
 		EXPECT_EQ(GfxFileName("base/fonts"), PictureFolder() + "/base-fonts.gfx");
 		EXPECT_EQ(SequenceNameFromPath(PictureFolder() + "/base/Fonts/font01.png"), "base/fonts/font01");
 	}
+}
+
+// A change of the pictures of either set must be seen at the next start, or the cached bundles of the
+// dense set keep showing the old pictures.
+TEST(PictureSetChecksumTest, FollowsAChangeInEitherSet)
+{
+	struct TCase {
+		const char *Changed;
+	};
+	const TCase cases[] = {{"graphics/base/a.png"}, {"graphics@2x/base/a.png"}, {"graphics@2x/base/new.png"}};
+	for (const TCase &c : cases) {
+		const testing::TTempFolder temp;
+		const std::string root = temp.Path() + "/";
+		testing::WriteTextFile(temp / "graphics/base/a.png", "normal");
+		testing::WriteTextFile(temp / "graphics@2x/base/a.png", "dense");
+		const uint32_t before = PictureSetsChecksum(root);
+		testing::WriteTextFile(temp / c.Changed, "drawn again");
+		EXPECT_NE(PictureSetsChecksum(root), before) << c.Changed;
+	}
+}
+
+TEST(PictureSetChecksumTest, IsTheNormalFoldersOwnWithoutTheDenseSet)
+{
+	const testing::TTempFolder temp;
+	testing::WriteTextFile(temp / "graphics/base/a.png", "normal");
+	EXPECT_EQ(PictureSetsChecksum(temp.Path() + "/"), FolderChecksum(temp / "graphics"));
 }
 
 } // namespace
