@@ -1,5 +1,6 @@
 #include "platform/PGLBackend.h"
 
+#include "platform/PGLShaders.h"
 #include "platform/PGLSubBuffer.h"
 #include "platform/PScreenFit.h"
 
@@ -9,6 +10,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -88,13 +90,21 @@ struct TGLState {
 	bool Alive = false;
 	SDL_GLContext Context = nullptr;
 	SDL_Window *Window = nullptr;
-	GLuint Program = 0;
+	// The programs made so far (by TGLProgramKey::Index), the one in use, and what every program's
+	// uniform of the back-buffer scale must hold.
+	struct TProgram {
+		GLuint Id = 0;
+		GLint UScale = -1, UPointSize = -1, UAlphaRef = -1;
+		float ScaleX = 0, ScaleY = 0, PointSize = -1, AlphaRef = -1;
+	};
+	std::array<TProgram, TGLProgramKey::Count> Programs;
+	int CurrentProgram = -1;
+	float ScaleX = 0, ScaleY = 0;
+	// The blending in effect (-1: unknown), as AlphaBlend | SrcBlend << 1 | DestBlend << 5.
+	int Blend = -1;
 	GLuint TexturedVao = 0, ColorVao = 0;
 	GLuint TexturedVbo = 0, ColorVbo = 0;
 	GLuint FrameBuffer = 0, ColorBuffer = 0;
-	// Uniform locations.
-	GLint UScale = -1, UPointSize = -1, UTextured = -1, UFlat = -1, UAlphaOp = -1, UArg1 = -1, UArg2 = -1,
-		  UAlphaTest = -1, UAlphaFunc = -1, UAlphaRef = -1, USampler = -1;
 	// Memory-information extensions.
 	bool NvxMemoryInfo = false, AtiMemInfo = false;
 	// Texture names released by textures destroyed on any thread; deleted by the drawing thread.
@@ -194,54 +204,6 @@ private:
 	bool FDirty = true;
 };
 
-const char *const VertexShader = R"(#version 330 core
-in vec3 aPos;
-in vec4 aColor;
-in vec2 aUV;
-uniform vec2 uScale;
-uniform float uPointSize;
-out vec4 vColor;
-flat out vec4 vFlatColor;
-out vec2 vUV;
-void main()
-{
-	// Pixel centres of the back buffer on integer coordinates; rows top-down in the frame buffer.
-	gl_Position = vec4((aPos.x + 0.5) * uScale.x - 1.0, (aPos.y + 0.5) * uScale.y - 1.0, 0.0, 1.0);
-	gl_PointSize = uPointSize;
-	vColor = aColor;
-	vFlatColor = aColor;
-	vUV = aUV;
-}
-)";
-
-const char *const FragmentShader = R"(#version 330 core
-in vec4 vColor;
-flat in vec4 vFlatColor;
-in vec2 vUV;
-uniform sampler2D uTexture;
-uniform int uTextured, uFlat, uAlphaOp, uArg1, uArg2, uAlphaTest, uAlphaFunc;
-uniform float uAlphaRef;
-out vec4 fragColor;
-void main()
-{
-	vec4 d = uFlat != 0 ? vFlatColor : vColor;
-	vec4 c = d;
-	if (uTextured != 0) {
-		vec4 t = texture(uTexture, vUV);
-		c.rgb = t.rgb * d.rgb;
-		float a1 = uArg1 == 0 ? t.a : d.a;
-		float a2 = uArg2 == 0 ? t.a : d.a;
-		c.a = uAlphaOp == 0 ? a1 : a1 * a2;
-	}
-	if (uAlphaTest != 0) {
-		float a = floor(c.a * 255.0 + 0.5);
-		if (uAlphaFunc == 1 && a == uAlphaRef) discard;
-		if (uAlphaFunc == 2 && a <= uAlphaRef) discard;
-	}
-	fragColor = c;
-}
-)";
-
 GLuint Compile(TGLState &gl, GLenum kind, const char *source)
 {
 	const GLuint shader = gl.CreateShader(kind);
@@ -257,6 +219,77 @@ GLuint Compile(TGLState &gl, GLenum kind, const char *source)
 		return 0;
 	}
 	return shader;
+}
+
+// Links the shared vertex shader with the key's fragment shader; 0 when GL refuses them.
+GLuint Link(TGLState &gl, const TGLProgramKey &key)
+{
+	const std::string fragment = GLFragmentShader(key);
+	const GLuint vs = Compile(gl, GL_VERTEX_SHADER, GLVertexShader());
+	const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, fragment.c_str());
+	if (!vs || !fs) {
+		gl.DeleteShader(vs);
+		gl.DeleteShader(fs);
+		return 0;
+	}
+	const GLuint program = gl.CreateProgram();
+	gl.AttachShader(program, vs);
+	gl.AttachShader(program, fs);
+	gl.BindAttribLocation(program, 0, "aPos");
+	gl.BindAttribLocation(program, 1, "aColor");
+	gl.BindAttribLocation(program, 2, "aUV");
+	gl.BindFragDataLocation(program, 0, "fragColor");
+	gl.LinkProgram(program);
+	gl.DeleteShader(vs);
+	gl.DeleteShader(fs);
+	GLint linked = 0;
+	gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+	if (!linked) {
+		char log[1024] = {};
+		gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+		SDL_Log("GL program: %s", log);
+		gl.DeleteProgram(program);
+		return 0;
+	}
+	return program;
+}
+
+// Puts the key's program in use, made at its first use, with the uniforms the states give; false
+// when it cannot be had.
+bool UseProgram(TGLState &gl, const TGLProgramKey &key, const TRenderStates &states)
+{
+	const int index = key.Index();
+	TGLState::TProgram &program = gl.Programs[static_cast<size_t>(index)];
+	if (!program.Id) {
+		program.Id = Link(gl, key);
+		if (!program.Id)
+			return false;
+		program.UScale = gl.GetUniformLocation(program.Id, "uScale");
+		program.UPointSize = gl.GetUniformLocation(program.Id, "uPointSize");
+		program.UAlphaRef = gl.GetUniformLocation(program.Id, "uAlphaRef");
+		gl.UseProgram(program.Id);
+		gl.Uniform1i(gl.GetUniformLocation(program.Id, "uTexture"), 0);
+		gl.CurrentProgram = index;
+	}
+	if (gl.CurrentProgram != index) {
+		gl.UseProgram(program.Id);
+		gl.CurrentProgram = index;
+	}
+	if (program.ScaleX != gl.ScaleX || program.ScaleY != gl.ScaleY) {
+		gl.Uniform2f(program.UScale, gl.ScaleX, gl.ScaleY);
+		program.ScaleX = gl.ScaleX;
+		program.ScaleY = gl.ScaleY;
+	}
+	if (program.PointSize != states.PointSize) {
+		gl.Uniform1f(program.UPointSize, states.PointSize);
+		program.PointSize = states.PointSize;
+	}
+	const auto alphaRef = static_cast<float>(states.AlphaRef);
+	if (key.AlphaTest != TCompare::Always && program.AlphaRef != alphaRef) {
+		gl.Uniform1f(program.UAlphaRef, alphaRef);
+		program.AlphaRef = alphaRef;
+	}
+	return true;
 }
 
 GLenum BlendFactor(TBlend factor)
@@ -289,7 +322,9 @@ TGLBackend::~TGLBackend()
 			gl.DeleteBuffers(1, &gl.ColorVbo);
 			gl.DeleteVertexArrays(1, &gl.TexturedVao);
 			gl.DeleteVertexArrays(1, &gl.ColorVao);
-			gl.DeleteProgram(gl.Program);
+			for (const TGLState::TProgram &program : gl.Programs)
+				if (program.Id)
+					gl.DeleteProgram(program.Id);
 		}
 		gl.Alive = false;
 		SDL_GL_MakeCurrent(gl.Window, nullptr);
@@ -332,38 +367,9 @@ bool TGLBackend::Create(const TPresentParams &params)
 	if (!FOwnWindow)
 		FSubBuffer = std::make_unique<TGLSubBuffer>(gl.Window);
 
-	const GLuint vs = Compile(gl, GL_VERTEX_SHADER, VertexShader);
-	const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, FragmentShader);
-	if (!vs || !fs)
+	// The plainest program, made now: a context that cannot run the shaders is refused here.
+	if (!UseProgram(gl, TGLProgramKey{}, States))
 		return false;
-	gl.Program = gl.CreateProgram();
-	gl.AttachShader(gl.Program, vs);
-	gl.AttachShader(gl.Program, fs);
-	gl.BindAttribLocation(gl.Program, 0, "aPos");
-	gl.BindAttribLocation(gl.Program, 1, "aColor");
-	gl.BindAttribLocation(gl.Program, 2, "aUV");
-	gl.BindFragDataLocation(gl.Program, 0, "fragColor");
-	gl.LinkProgram(gl.Program);
-	gl.DeleteShader(vs);
-	gl.DeleteShader(fs);
-	GLint linked = 0;
-	gl.GetProgramiv(gl.Program, GL_LINK_STATUS, &linked);
-	if (!linked)
-		return false;
-	gl.UseProgram(gl.Program);
-	const auto uniform = [&](const char *name) { return gl.GetUniformLocation(gl.Program, name); };
-	gl.UScale = uniform("uScale");
-	gl.UPointSize = uniform("uPointSize");
-	gl.UTextured = uniform("uTextured");
-	gl.UFlat = uniform("uFlat");
-	gl.UAlphaOp = uniform("uAlphaOp");
-	gl.UArg1 = uniform("uArg1");
-	gl.UArg2 = uniform("uArg2");
-	gl.UAlphaTest = uniform("uAlphaTest");
-	gl.UAlphaFunc = uniform("uAlphaFunc");
-	gl.UAlphaRef = uniform("uAlphaRef");
-	gl.USampler = uniform("uTexture");
-	gl.Uniform1i(gl.USampler, 0);
 
 	// Vertex arrays of the two vertex layouts.
 	gl.GenVertexArrays(1, &gl.TexturedVao);
@@ -422,7 +428,8 @@ bool TGLBackend::CreateFrameBuffer()
 	if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
 		return false;
 	gl.Viewport(0, 0, FWidth, FHeight);
-	gl.Uniform2f(gl.UScale, 2.0f / static_cast<float>(FWidth), 2.0f / static_cast<float>(FHeight));
+	gl.ScaleX = 2.0f / static_cast<float>(FWidth);
+	gl.ScaleY = 2.0f / static_cast<float>(FHeight);
 	gl.Disable(GL_SCISSOR_TEST);
 	gl.ClearColor(0, 0, 0, 1);
 	gl.Clear(GL_COLOR_BUFFER_BIT);
@@ -543,15 +550,19 @@ void TGLBackend::PresentRects(const std::vector<TPixelRect> &rects)
 		return;
 	}
 	TGLState &gl = *FGL;
+	std::vector<TPixelRect> inside;
 	for (const TPixelRect &r : rects) {
-		const int left = std::max(0, r.Left), top = std::max(0, r.Top);
-		const int right = std::min(FWidth, r.Right), bottom = std::min(FHeight, r.Bottom);
-		if (right <= left || bottom <= top)
-			continue;
-		// Rows top-down in the frame buffer, bottom-up in the window.
-		gl.BlitFramebuffer(left, top, right, bottom, left, h - top, right, h - bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-		FSubBuffer->Copy(left, h - bottom, right - left, bottom - top);
+		const TPixelRect clipped{std::max(0, r.Left), std::max(0, r.Top), std::min(FWidth, r.Right), std::min(FHeight, r.Bottom)};
+		if (!clipped.Empty())
+			inside.push_back(clipped);
 	}
+	// Rows top-down in the frame buffer, bottom-up in the window. Every rectangle reaches the back
+	// buffer before the first copy, so the rasteriser catches up once, not once a rectangle.
+	for (const TPixelRect &r : inside)
+		gl.BlitFramebuffer(r.Left, r.Top, r.Right, r.Bottom, r.Left, h - r.Top, r.Right, h - r.Bottom, GL_COLOR_BUFFER_BIT,
+			GL_NEAREST);
+	for (const TPixelRect &r : inside)
+		FSubBuffer->Copy(r.Left, h - r.Bottom, r.Right - r.Left, r.Bottom - r.Top);
 	gl.BindFramebuffer(GL_FRAMEBUFFER, gl.FrameBuffer);
 }
 
@@ -578,28 +589,23 @@ std::unique_ptr<TBackendTexture> TGLBackend::CreateTexture(TTextureFormat format
 	return std::make_unique<TGLTexture>(format, pool, FGL);
 }
 
-void TGLBackend::ApplyStates(bool textured)
+bool TGLBackend::ApplyStates(bool textured)
 {
 	TGLState &gl = *FGL;
 	gl.MakeCurrent();
 	gl.BindFramebuffer(GL_FRAMEBUFFER, gl.FrameBuffer);
 	const TRenderStates &s = States;
-	if (s.AlphaBlend) {
-		gl.Enable(GL_BLEND);
-		gl.BlendFunc(BlendFactor(s.SrcBlend), BlendFactor(s.DestBlend));
-	} else {
-		gl.Disable(GL_BLEND);
+	const int blend = s.AlphaBlend ? 1 | static_cast<int>(s.SrcBlend) << 1 | static_cast<int>(s.DestBlend) << 5 : 0;
+	if (blend != gl.Blend) {
+		if (s.AlphaBlend) {
+			gl.Enable(GL_BLEND);
+			gl.BlendFunc(BlendFactor(s.SrcBlend), BlendFactor(s.DestBlend));
+		} else {
+			gl.Disable(GL_BLEND);
+		}
+		gl.Blend = blend;
 	}
-	gl.Uniform1i(gl.UTextured, textured ? 1 : 0);
-	gl.Uniform1i(gl.UFlat, s.FlatShading ? 1 : 0);
-	gl.Uniform1i(gl.UAlphaOp, s.AlphaOp == TStageOp::SelectArg1 ? 0 : 1);
-	gl.Uniform1i(gl.UArg1, s.AlphaArg1 == TStageArg::Texture ? 0 : 1);
-	gl.Uniform1i(gl.UArg2, s.AlphaArg2 == TStageArg::Texture ? 0 : 1);
-	const bool test = s.AlphaTest && s.AlphaFunc != TCompare::Always;
-	gl.Uniform1i(gl.UAlphaTest, test ? 1 : 0);
-	gl.Uniform1i(gl.UAlphaFunc, s.AlphaFunc == TCompare::NotEqual ? 1 : 2);
-	gl.Uniform1f(gl.UAlphaRef, static_cast<float>(s.AlphaRef));
-	gl.Uniform1f(gl.UPointSize, s.PointSize);
+	return UseProgram(gl, TGLProgramKey::For(s, textured), s);
 }
 
 void TGLBackend::DrawTexturedStrip(const TTexVertex *vertices, int count)
@@ -608,7 +614,8 @@ void TGLBackend::DrawTexturedStrip(const TTexVertex *vertices, int count)
 		return;
 	TGLState &gl = *FGL;
 	const bool textured = FTexture != nullptr;
-	ApplyStates(textured);
+	if (!ApplyStates(textured))
+		return;
 	if (textured)
 		static_cast<TGLTexture *>(FTexture)->Bind();
 	gl.BindVertexArray(gl.TexturedVao);
@@ -622,7 +629,8 @@ void TGLBackend::DrawColorStrip(const TColorVertex *vertices, int count)
 	if (!FGL->Alive || count < 3)
 		return;
 	TGLState &gl = *FGL;
-	ApplyStates(false);
+	if (!ApplyStates(false))
+		return;
 	gl.BindVertexArray(gl.ColorVao);
 	gl.BindBuffer(GL_ARRAY_BUFFER, gl.ColorVbo);
 	gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(TColorVertex)) * count, vertices, GL_STREAM_DRAW);
@@ -634,7 +642,8 @@ void TGLBackend::DrawPoints(const TColorVertex *points, int count)
 	if (!FGL->Alive || count <= 0)
 		return;
 	TGLState &gl = *FGL;
-	ApplyStates(false);
+	if (!ApplyStates(false))
+		return;
 	gl.BindVertexArray(gl.ColorVao);
 	gl.BindBuffer(GL_ARRAY_BUFFER, gl.ColorVbo);
 	gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(TColorVertex)) * count, points, GL_STREAM_DRAW);

@@ -49,7 +49,8 @@ private:
 	// Makes the context current and binds the frame buffer for a copy to the window, whose drawable
 	// size it gives; false when there is no window to copy to.
 	bool BeginWindowCopy(int &width, int &height);
-	void ApplyStates(bool textured);
+	// Sets blending and puts the draw's program in use; false when its program cannot be had.
+	bool ApplyStates(bool textured);
 
 	// Context, programs and buffers; shared with the textures so they can outlive the backend safely.
 	std::shared_ptr<TGLState> FGL;
