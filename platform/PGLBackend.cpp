@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -349,6 +350,7 @@ bool TGLBackend::Create(const TPresentParams &params)
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+	PrepareGLDriver();
 	gl.Window = FWindow.Window;
 	if (!gl.Window) {
 		gl.Window = SDL_CreateWindow("", 0, 0, params.BackBufferWidth, params.BackBufferHeight,
@@ -691,6 +693,14 @@ bool TGLBackend::RasterisesInSoftware() const
 		if (name.find(software) != std::string_view::npos)
 			return true;
 	return false;
+}
+
+void PrepareGLDriver()
+{
+	// On Mesa's llvmpipe (OpenGL without a GPU) a frame of this game is a few small rectangles:
+	// waking the rasteriser's worker threads for each costs more than they share, so it rasterises
+	// on the drawing thread. Other drivers ignore the setting, and one set by the user wins.
+	::setenv("LP_NUM_THREADS", "0", 0);
 }
 
 std::unique_ptr<IRenderBackend> CreateGLBackend(TWindowHandle window, const TPresentParams &params)
