@@ -35,12 +35,14 @@ namespace vantero::platform {
 	X(PFNGLREADPIXELSPROC, ReadPixels) \
 	X(PFNGLPIXELSTOREIPROC, PixelStorei) \
 	X(PFNGLDRAWARRAYSPROC, DrawArrays) \
+	X(PFNGLMULTIDRAWARRAYSPROC, MultiDrawArrays) \
 	X(PFNGLFINISHPROC, Finish) \
 	X(PFNGLGENTEXTURESPROC, GenTextures) \
 	X(PFNGLDELETETEXTURESPROC, DeleteTextures) \
 	X(PFNGLBINDTEXTUREPROC, BindTexture) \
 	X(PFNGLACTIVETEXTUREPROC, ActiveTexture) \
 	X(PFNGLTEXIMAGE2DPROC, TexImage2D) \
+	X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D) \
 	X(PFNGLGETTEXIMAGEPROC, GetTexImage) \
 	X(PFNGLTEXPARAMETERIPROC, TexParameteri) \
 	X(PFNGLCREATESHADERPROC, CreateShader) \
@@ -173,7 +175,12 @@ public:
 		}
 		if (FDirty) {
 			FGL->PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-			FGL->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Size, Size, 0, GL_BGRA, GL_UNSIGNED_BYTE, UploadSource());
+			// New texels go into the level the texture has: no new storage to allocate and fault in.
+			if (FAllocated)
+				FGL->TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Size, Size, GL_BGRA, GL_UNSIGNED_BYTE, UploadSource());
+			else
+				FGL->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Size, Size, 0, GL_BGRA, GL_UNSIGNED_BYTE, UploadSource());
+			FAllocated = true;
 			FDirty = false;
 		}
 		if (Pool() == TTexturePool::Managed)
@@ -202,6 +209,8 @@ protected:
 private:
 	std::shared_ptr<TGLState> FGL;
 	GLuint FId = 0;
+	// Level 0 has its storage; the texels need uploading.
+	bool FAllocated = false;
 	bool FDirty = true;
 };
 
@@ -612,7 +621,21 @@ bool TGLBackend::ApplyStates(bool textured)
 
 void TGLBackend::DrawTexturedStrip(const TTexVertex *vertices, int count)
 {
-	if (!FGL->Alive || count < 3)
+	const uint32_t first = 0;
+	const auto vertexCount = static_cast<uint32_t>(std::max(0, count));
+	DrawTexturedStrips(vertices, &first, &vertexCount, 1);
+}
+
+void TGLBackend::DrawColorStrip(const TColorVertex *vertices, int count)
+{
+	const uint32_t first = 0;
+	const auto vertexCount = static_cast<uint32_t>(std::max(0, count));
+	DrawColorStrips(vertices, &first, &vertexCount, 1);
+}
+
+void TGLBackend::DrawTexturedStrips(const TTexVertex *vertices, const uint32_t *firsts, const uint32_t *counts, int strips)
+{
+	if (!FGL->Alive || !CollectStrips(firsts, counts, strips))
 		return;
 	TGLState &gl = *FGL;
 	const bool textured = FTexture != nullptr;
@@ -621,22 +644,43 @@ void TGLBackend::DrawTexturedStrip(const TTexVertex *vertices, int count)
 	if (textured)
 		static_cast<TGLTexture *>(FTexture)->Bind();
 	gl.BindVertexArray(gl.TexturedVao);
-	gl.BindBuffer(GL_ARRAY_BUFFER, gl.TexturedVbo);
-	gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(TTexVertex)) * count, vertices, GL_STREAM_DRAW);
-	gl.DrawArrays(GL_TRIANGLE_STRIP, 0, count);
+	DrawCollected(gl.TexturedVbo, vertices, sizeof(TTexVertex));
 }
 
-void TGLBackend::DrawColorStrip(const TColorVertex *vertices, int count)
+void TGLBackend::DrawColorStrips(const TColorVertex *vertices, const uint32_t *firsts, const uint32_t *counts, int strips)
 {
-	if (!FGL->Alive || count < 3)
+	if (!FGL->Alive || !CollectStrips(firsts, counts, strips))
 		return;
-	TGLState &gl = *FGL;
 	if (!ApplyStates(false))
 		return;
-	gl.BindVertexArray(gl.ColorVao);
-	gl.BindBuffer(GL_ARRAY_BUFFER, gl.ColorVbo);
-	gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(TColorVertex)) * count, vertices, GL_STREAM_DRAW);
-	gl.DrawArrays(GL_TRIANGLE_STRIP, 0, count);
+	FGL->BindVertexArray(FGL->ColorVao);
+	DrawCollected(FGL->ColorVbo, vertices, sizeof(TColorVertex));
+}
+
+bool TGLBackend::CollectStrips(const uint32_t *firsts, const uint32_t *counts, int strips)
+{
+	FStripFirsts.clear();
+	FStripCounts.clear();
+	FStripVertices = 0;
+	for (int i = 0; i < strips; ++i) {
+		if (counts[i] < 3)
+			continue;
+		FStripFirsts.push_back(static_cast<GLint>(firsts[i]));
+		FStripCounts.push_back(static_cast<GLsizei>(counts[i]));
+		FStripVertices = std::max(FStripVertices, static_cast<size_t>(firsts[i]) + counts[i]);
+	}
+	return !FStripFirsts.empty();
+}
+
+void TGLBackend::DrawCollected(unsigned buffer, const void *vertices, size_t vertexSize)
+{
+	TGLState &gl = *FGL;
+	gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+	gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexSize * FStripVertices), vertices, GL_STREAM_DRAW);
+	if (FStripFirsts.size() == 1)
+		gl.DrawArrays(GL_TRIANGLE_STRIP, FStripFirsts.front(), FStripCounts.front());
+	else
+		gl.MultiDrawArrays(GL_TRIANGLE_STRIP, FStripFirsts.data(), FStripCounts.data(), static_cast<GLsizei>(FStripFirsts.size()));
 }
 
 void TGLBackend::DrawPoints(const TColorVertex *points, int count)
