@@ -214,17 +214,26 @@ private:
 	bool FDirty = true;
 };
 
+// Whether GL accepted a shader or program (its status query says so); else logs GL's reason.
+template <class TStatusQuery, class TLogQuery>
+bool Accepted(GLuint object, GLenum status, TStatusQuery query, TLogQuery readLog, const char *what)
+{
+	GLint ok = 0;
+	query(object, status, &ok);
+	if (ok)
+		return true;
+	char log[1024] = {};
+	readLog(object, sizeof log, nullptr, log);
+	SDL_Log("GL %s: %s", what, log);
+	return false;
+}
+
 GLuint Compile(TGLState &gl, GLenum kind, const char *source)
 {
 	const GLuint shader = gl.CreateShader(kind);
 	gl.ShaderSource(shader, 1, &source, nullptr);
 	gl.CompileShader(shader);
-	GLint ok = 0;
-	gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-	if (!ok) {
-		char log[1024] = {};
-		gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-		SDL_Log("GL shader: %s", log);
+	if (!Accepted(shader, GL_COMPILE_STATUS, gl.GetShaderiv, gl.GetShaderInfoLog, "shader")) {
 		gl.DeleteShader(shader);
 		return 0;
 	}
@@ -252,12 +261,7 @@ GLuint Link(TGLState &gl, const TGLProgramKey &key)
 	gl.LinkProgram(program);
 	gl.DeleteShader(vs);
 	gl.DeleteShader(fs);
-	GLint linked = 0;
-	gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
-	if (!linked) {
-		char log[1024] = {};
-		gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
-		SDL_Log("GL program: %s", log);
+	if (!Accepted(program, GL_LINK_STATUS, gl.GetProgramiv, gl.GetProgramInfoLog, "program")) {
 		gl.DeleteProgram(program);
 		return 0;
 	}
