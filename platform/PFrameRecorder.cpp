@@ -272,19 +272,18 @@ void TFrameRecorder::Replay(size_t from, size_t to, const TPixelRect *clip)
 {
 	if (clip)
 		FInner->SetScissor(clip);
-	for (size_t i = from; i < to; ++i) {
+	for (size_t i = from; i < to;) {
 		const TDraw &draw = FDraws[i];
-		if (clip && !draw.Bounds.Intersects(*clip))
+		if (clip && !draw.Bounds.Intersects(*clip)) {
+			++i;
 			continue;
+		}
 		FInner->States = draw.States;
 		switch (draw.Kind) {
 		case TDrawKind::Textured:
-			FInner->SetTexture(draw.Texture);
-			FInner->DrawTexturedStrip(FTexVertices.data() + draw.First, static_cast<int>(draw.Count));
-			break;
 		case TDrawKind::Colour:
-			FInner->DrawColorStrip(FColorVertices.data() + draw.First, static_cast<int>(draw.Count));
-			break;
+			i = ReplayStrips(i, to, clip);
+			continue;
 		case TDrawKind::Points:
 			FInner->DrawPoints(FColorVertices.data() + draw.First, static_cast<int>(draw.Count));
 			break;
@@ -292,8 +291,34 @@ void TFrameRecorder::Replay(size_t from, size_t to, const TPixelRect *clip)
 			FInner->Clear(draw.First);
 			break;
 		}
+		++i;
 	}
 	FInner->States = States;
+}
+
+size_t TFrameRecorder::ReplayStrips(size_t first, size_t to, const TPixelRect *clip)
+{
+	const TDraw &head = FDraws[first];
+	FRunFirsts.clear();
+	FRunCounts.clear();
+	size_t next = first;
+	for (; next < to; ++next) {
+		const TDraw &draw = FDraws[next];
+		if (clip && !draw.Bounds.Intersects(*clip))
+			continue;
+		if (draw.Kind != head.Kind || draw.Texture != head.Texture || draw.States != head.States)
+			break;
+		FRunFirsts.push_back(draw.First - head.First);
+		FRunCounts.push_back(draw.Count);
+	}
+	const int strips = static_cast<int>(FRunFirsts.size());
+	if (head.Kind == TDrawKind::Textured) {
+		FInner->SetTexture(head.Texture);
+		FInner->DrawTexturedStrips(FTexVertices.data() + head.First, FRunFirsts.data(), FRunCounts.data(), strips);
+	} else {
+		FInner->DrawColorStrips(FColorVertices.data() + head.First, FRunFirsts.data(), FRunCounts.data(), strips);
+	}
+	return next;
 }
 
 void TFrameRecorder::TextureChanging(const TBackendTexture & /*texture*/)

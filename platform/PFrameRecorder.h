@@ -101,6 +101,9 @@ private:
 	void RecordColour(TDrawKind kind, const TColorVertex *vertices, int count, double grow);
 	// Draws [from, to) of the frame's draws inside clip (null: whole).
 	void Replay(size_t from, size_t to, const TPixelRect *clip);
+	// Draws the strips from first on that share its kind, texture and states (those outside clip
+	// are passed over) in one call; gives the draw after them.
+	size_t ReplayStrips(size_t first, size_t to, const TPixelRect *clip);
 	// Draws the frame's changes (from the draws not yet drawn) and marks them for the next present.
 	void DrawFrame();
 	// The inner scene is open (begun at the first draw that reaches it).
@@ -125,6 +128,8 @@ private:
 	std::vector<TColorVertex> FColorVertices;
 	std::vector<const TBackendTexture *> FWatched;
 	TDamageGrid FFrame;
+	// A run of strips being drawn in one call: each one's first vertex after the run's, and its count.
+	std::vector<uint32_t> FRunFirsts, FRunCounts;
 	bool FRecording = false;
 	// Draws of the frame already drawn (a texture changed mid-frame), which makes the frame whole.
 	size_t FDrawnUpTo = 0;

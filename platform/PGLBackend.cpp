@@ -1,5 +1,6 @@
 #include "platform/PGLBackend.h"
 
+#include "platform/PGLShaders.h"
 #include "platform/PGLSubBuffer.h"
 #include "platform/PScreenFit.h"
 
@@ -9,6 +10,8 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -32,12 +35,14 @@ namespace vantero::platform {
 	X(PFNGLREADPIXELSPROC, ReadPixels) \
 	X(PFNGLPIXELSTOREIPROC, PixelStorei) \
 	X(PFNGLDRAWARRAYSPROC, DrawArrays) \
+	X(PFNGLMULTIDRAWARRAYSPROC, MultiDrawArrays) \
 	X(PFNGLFINISHPROC, Finish) \
 	X(PFNGLGENTEXTURESPROC, GenTextures) \
 	X(PFNGLDELETETEXTURESPROC, DeleteTextures) \
 	X(PFNGLBINDTEXTUREPROC, BindTexture) \
 	X(PFNGLACTIVETEXTUREPROC, ActiveTexture) \
 	X(PFNGLTEXIMAGE2DPROC, TexImage2D) \
+	X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D) \
 	X(PFNGLGETTEXIMAGEPROC, GetTexImage) \
 	X(PFNGLTEXPARAMETERIPROC, TexParameteri) \
 	X(PFNGLCREATESHADERPROC, CreateShader) \
@@ -88,13 +93,21 @@ struct TGLState {
 	bool Alive = false;
 	SDL_GLContext Context = nullptr;
 	SDL_Window *Window = nullptr;
-	GLuint Program = 0;
+	// The programs made so far (by TGLProgramKey::Index), the one in use, and what every program's
+	// uniform of the back-buffer scale must hold.
+	struct TProgram {
+		GLuint Id = 0;
+		GLint UScale = -1, UPointSize = -1, UAlphaRef = -1;
+		float ScaleX = 0, ScaleY = 0, PointSize = -1, AlphaRef = -1;
+	};
+	std::array<TProgram, TGLProgramKey::Count> Programs;
+	int CurrentProgram = -1;
+	float ScaleX = 0, ScaleY = 0;
+	// The blending in effect (-1: unknown), as AlphaBlend | SrcBlend << 1 | DestBlend << 5.
+	int Blend = -1;
 	GLuint TexturedVao = 0, ColorVao = 0;
 	GLuint TexturedVbo = 0, ColorVbo = 0;
 	GLuint FrameBuffer = 0, ColorBuffer = 0;
-	// Uniform locations.
-	GLint UScale = -1, UPointSize = -1, UTextured = -1, UFlat = -1, UAlphaOp = -1, UArg1 = -1, UArg2 = -1,
-		  UAlphaTest = -1, UAlphaFunc = -1, UAlphaRef = -1, USampler = -1;
 	// Memory-information extensions.
 	bool NvxMemoryInfo = false, AtiMemInfo = false;
 	// Texture names released by textures destroyed on any thread; deleted by the drawing thread.
@@ -162,7 +175,12 @@ public:
 		}
 		if (FDirty) {
 			FGL->PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-			FGL->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Size, Size, 0, GL_BGRA, GL_UNSIGNED_BYTE, UploadSource());
+			// New texels go into the level the texture has: no new storage to allocate and fault in.
+			if (FAllocated)
+				FGL->TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Size, Size, GL_BGRA, GL_UNSIGNED_BYTE, UploadSource());
+			else
+				FGL->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Size, Size, 0, GL_BGRA, GL_UNSIGNED_BYTE, UploadSource());
+			FAllocated = true;
 			FDirty = false;
 		}
 		if (Pool() == TTexturePool::Managed)
@@ -191,72 +209,101 @@ protected:
 private:
 	std::shared_ptr<TGLState> FGL;
 	GLuint FId = 0;
+	// Level 0 has its storage; the texels need uploading.
+	bool FAllocated = false;
 	bool FDirty = true;
 };
 
-const char *const VertexShader = R"(#version 330 core
-in vec3 aPos;
-in vec4 aColor;
-in vec2 aUV;
-uniform vec2 uScale;
-uniform float uPointSize;
-out vec4 vColor;
-flat out vec4 vFlatColor;
-out vec2 vUV;
-void main()
+// Whether GL accepted a shader or program (its status query says so); else logs GL's reason.
+template <class TStatusQuery, class TLogQuery>
+bool Accepted(GLuint object, GLenum status, TStatusQuery query, TLogQuery readLog, const char *what)
 {
-	// Pixel centres of the back buffer on integer coordinates; rows top-down in the frame buffer.
-	gl_Position = vec4((aPos.x + 0.5) * uScale.x - 1.0, (aPos.y + 0.5) * uScale.y - 1.0, 0.0, 1.0);
-	gl_PointSize = uPointSize;
-	vColor = aColor;
-	vFlatColor = aColor;
-	vUV = aUV;
+	GLint ok = 0;
+	query(object, status, &ok);
+	if (ok)
+		return true;
+	char log[1024] = {};
+	readLog(object, sizeof log, nullptr, log);
+	SDL_Log("GL %s: %s", what, log);
+	return false;
 }
-)";
-
-const char *const FragmentShader = R"(#version 330 core
-in vec4 vColor;
-flat in vec4 vFlatColor;
-in vec2 vUV;
-uniform sampler2D uTexture;
-uniform int uTextured, uFlat, uAlphaOp, uArg1, uArg2, uAlphaTest, uAlphaFunc;
-uniform float uAlphaRef;
-out vec4 fragColor;
-void main()
-{
-	vec4 d = uFlat != 0 ? vFlatColor : vColor;
-	vec4 c = d;
-	if (uTextured != 0) {
-		vec4 t = texture(uTexture, vUV);
-		c.rgb = t.rgb * d.rgb;
-		float a1 = uArg1 == 0 ? t.a : d.a;
-		float a2 = uArg2 == 0 ? t.a : d.a;
-		c.a = uAlphaOp == 0 ? a1 : a1 * a2;
-	}
-	if (uAlphaTest != 0) {
-		float a = floor(c.a * 255.0 + 0.5);
-		if (uAlphaFunc == 1 && a == uAlphaRef) discard;
-		if (uAlphaFunc == 2 && a <= uAlphaRef) discard;
-	}
-	fragColor = c;
-}
-)";
 
 GLuint Compile(TGLState &gl, GLenum kind, const char *source)
 {
 	const GLuint shader = gl.CreateShader(kind);
 	gl.ShaderSource(shader, 1, &source, nullptr);
 	gl.CompileShader(shader);
-	GLint ok = 0;
-	gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-	if (!ok) {
-		char log[1024] = {};
-		gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-		SDL_Log("GL shader: %s", log);
+	if (!Accepted(shader, GL_COMPILE_STATUS, gl.GetShaderiv, gl.GetShaderInfoLog, "shader")) {
 		gl.DeleteShader(shader);
 		return 0;
 	}
 	return shader;
+}
+
+// Links the shared vertex shader with the key's fragment shader; 0 when GL refuses them.
+GLuint Link(TGLState &gl, const TGLProgramKey &key)
+{
+	const std::string fragment = GLFragmentShader(key);
+	const GLuint vs = Compile(gl, GL_VERTEX_SHADER, GLVertexShader());
+	const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, fragment.c_str());
+	if (!vs || !fs) {
+		gl.DeleteShader(vs);
+		gl.DeleteShader(fs);
+		return 0;
+	}
+	const GLuint program = gl.CreateProgram();
+	gl.AttachShader(program, vs);
+	gl.AttachShader(program, fs);
+	gl.BindAttribLocation(program, 0, "aPos");
+	gl.BindAttribLocation(program, 1, "aColor");
+	gl.BindAttribLocation(program, 2, "aUV");
+	gl.BindFragDataLocation(program, 0, "fragColor");
+	gl.LinkProgram(program);
+	gl.DeleteShader(vs);
+	gl.DeleteShader(fs);
+	if (!Accepted(program, GL_LINK_STATUS, gl.GetProgramiv, gl.GetProgramInfoLog, "program")) {
+		gl.DeleteProgram(program);
+		return 0;
+	}
+	return program;
+}
+
+// Puts the key's program in use, made at its first use, with the uniforms the states give; false
+// when it cannot be had.
+bool UseProgram(TGLState &gl, const TGLProgramKey &key, const TRenderStates &states)
+{
+	const int index = key.Index();
+	TGLState::TProgram &program = gl.Programs[static_cast<size_t>(index)];
+	if (!program.Id) {
+		program.Id = Link(gl, key);
+		if (!program.Id)
+			return false;
+		program.UScale = gl.GetUniformLocation(program.Id, "uScale");
+		program.UPointSize = gl.GetUniformLocation(program.Id, "uPointSize");
+		program.UAlphaRef = gl.GetUniformLocation(program.Id, "uAlphaRef");
+		gl.UseProgram(program.Id);
+		gl.Uniform1i(gl.GetUniformLocation(program.Id, "uTexture"), 0);
+		gl.CurrentProgram = index;
+	}
+	if (gl.CurrentProgram != index) {
+		gl.UseProgram(program.Id);
+		gl.CurrentProgram = index;
+	}
+	if (program.ScaleX != gl.ScaleX || program.ScaleY != gl.ScaleY) {
+		gl.Uniform2f(program.UScale, gl.ScaleX, gl.ScaleY);
+		program.ScaleX = gl.ScaleX;
+		program.ScaleY = gl.ScaleY;
+	}
+	if (program.PointSize != states.PointSize) {
+		gl.Uniform1f(program.UPointSize, states.PointSize);
+		program.PointSize = states.PointSize;
+	}
+	const auto alphaRef = static_cast<float>(states.AlphaRef);
+	if (key.AlphaTest != TCompare::Always && program.AlphaRef != alphaRef) {
+		gl.Uniform1f(program.UAlphaRef, alphaRef);
+		program.AlphaRef = alphaRef;
+	}
+	return true;
 }
 
 GLenum BlendFactor(TBlend factor)
@@ -289,7 +336,9 @@ TGLBackend::~TGLBackend()
 			gl.DeleteBuffers(1, &gl.ColorVbo);
 			gl.DeleteVertexArrays(1, &gl.TexturedVao);
 			gl.DeleteVertexArrays(1, &gl.ColorVao);
-			gl.DeleteProgram(gl.Program);
+			for (const TGLState::TProgram &program : gl.Programs)
+				if (program.Id)
+					gl.DeleteProgram(program.Id);
 		}
 		gl.Alive = false;
 		SDL_GL_MakeCurrent(gl.Window, nullptr);
@@ -314,6 +363,7 @@ bool TGLBackend::Create(const TPresentParams &params)
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+	PrepareGLDriver();
 	gl.Window = FWindow.Window;
 	if (!gl.Window) {
 		gl.Window = SDL_CreateWindow("", 0, 0, params.BackBufferWidth, params.BackBufferHeight,
@@ -332,38 +382,9 @@ bool TGLBackend::Create(const TPresentParams &params)
 	if (!FOwnWindow)
 		FSubBuffer = std::make_unique<TGLSubBuffer>(gl.Window);
 
-	const GLuint vs = Compile(gl, GL_VERTEX_SHADER, VertexShader);
-	const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, FragmentShader);
-	if (!vs || !fs)
+	// The plainest program, made now: a context that cannot run the shaders is refused here.
+	if (!UseProgram(gl, TGLProgramKey{}, States))
 		return false;
-	gl.Program = gl.CreateProgram();
-	gl.AttachShader(gl.Program, vs);
-	gl.AttachShader(gl.Program, fs);
-	gl.BindAttribLocation(gl.Program, 0, "aPos");
-	gl.BindAttribLocation(gl.Program, 1, "aColor");
-	gl.BindAttribLocation(gl.Program, 2, "aUV");
-	gl.BindFragDataLocation(gl.Program, 0, "fragColor");
-	gl.LinkProgram(gl.Program);
-	gl.DeleteShader(vs);
-	gl.DeleteShader(fs);
-	GLint linked = 0;
-	gl.GetProgramiv(gl.Program, GL_LINK_STATUS, &linked);
-	if (!linked)
-		return false;
-	gl.UseProgram(gl.Program);
-	const auto uniform = [&](const char *name) { return gl.GetUniformLocation(gl.Program, name); };
-	gl.UScale = uniform("uScale");
-	gl.UPointSize = uniform("uPointSize");
-	gl.UTextured = uniform("uTextured");
-	gl.UFlat = uniform("uFlat");
-	gl.UAlphaOp = uniform("uAlphaOp");
-	gl.UArg1 = uniform("uArg1");
-	gl.UArg2 = uniform("uArg2");
-	gl.UAlphaTest = uniform("uAlphaTest");
-	gl.UAlphaFunc = uniform("uAlphaFunc");
-	gl.UAlphaRef = uniform("uAlphaRef");
-	gl.USampler = uniform("uTexture");
-	gl.Uniform1i(gl.USampler, 0);
 
 	// Vertex arrays of the two vertex layouts.
 	gl.GenVertexArrays(1, &gl.TexturedVao);
@@ -422,7 +443,8 @@ bool TGLBackend::CreateFrameBuffer()
 	if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
 		return false;
 	gl.Viewport(0, 0, FWidth, FHeight);
-	gl.Uniform2f(gl.UScale, 2.0f / static_cast<float>(FWidth), 2.0f / static_cast<float>(FHeight));
+	gl.ScaleX = 2.0f / static_cast<float>(FWidth);
+	gl.ScaleY = 2.0f / static_cast<float>(FHeight);
 	gl.Disable(GL_SCISSOR_TEST);
 	gl.ClearColor(0, 0, 0, 1);
 	gl.Clear(GL_COLOR_BUFFER_BIT);
@@ -543,15 +565,19 @@ void TGLBackend::PresentRects(const std::vector<TPixelRect> &rects)
 		return;
 	}
 	TGLState &gl = *FGL;
+	std::vector<TPixelRect> inside;
 	for (const TPixelRect &r : rects) {
-		const int left = std::max(0, r.Left), top = std::max(0, r.Top);
-		const int right = std::min(FWidth, r.Right), bottom = std::min(FHeight, r.Bottom);
-		if (right <= left || bottom <= top)
-			continue;
-		// Rows top-down in the frame buffer, bottom-up in the window.
-		gl.BlitFramebuffer(left, top, right, bottom, left, h - top, right, h - bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-		FSubBuffer->Copy(left, h - bottom, right - left, bottom - top);
+		const TPixelRect clipped{std::max(0, r.Left), std::max(0, r.Top), std::min(FWidth, r.Right), std::min(FHeight, r.Bottom)};
+		if (!clipped.Empty())
+			inside.push_back(clipped);
 	}
+	// Rows top-down in the frame buffer, bottom-up in the window. Every rectangle reaches the back
+	// buffer before the first copy, so the rasteriser catches up once, not once a rectangle.
+	for (const TPixelRect &r : inside)
+		gl.BlitFramebuffer(r.Left, r.Top, r.Right, r.Bottom, r.Left, h - r.Top, r.Right, h - r.Bottom, GL_COLOR_BUFFER_BIT,
+			GL_NEAREST);
+	for (const TPixelRect &r : inside)
+		FSubBuffer->Copy(r.Left, h - r.Bottom, r.Right - r.Left, r.Bottom - r.Top);
 	gl.BindFramebuffer(GL_FRAMEBUFFER, gl.FrameBuffer);
 }
 
@@ -578,55 +604,87 @@ std::unique_ptr<TBackendTexture> TGLBackend::CreateTexture(TTextureFormat format
 	return std::make_unique<TGLTexture>(format, pool, FGL);
 }
 
-void TGLBackend::ApplyStates(bool textured)
+bool TGLBackend::ApplyStates(bool textured)
 {
 	TGLState &gl = *FGL;
 	gl.MakeCurrent();
 	gl.BindFramebuffer(GL_FRAMEBUFFER, gl.FrameBuffer);
 	const TRenderStates &s = States;
-	if (s.AlphaBlend) {
-		gl.Enable(GL_BLEND);
-		gl.BlendFunc(BlendFactor(s.SrcBlend), BlendFactor(s.DestBlend));
-	} else {
-		gl.Disable(GL_BLEND);
+	const int blend = s.AlphaBlend ? 1 | static_cast<int>(s.SrcBlend) << 1 | static_cast<int>(s.DestBlend) << 5 : 0;
+	if (blend != gl.Blend) {
+		if (s.AlphaBlend) {
+			gl.Enable(GL_BLEND);
+			gl.BlendFunc(BlendFactor(s.SrcBlend), BlendFactor(s.DestBlend));
+		} else {
+			gl.Disable(GL_BLEND);
+		}
+		gl.Blend = blend;
 	}
-	gl.Uniform1i(gl.UTextured, textured ? 1 : 0);
-	gl.Uniform1i(gl.UFlat, s.FlatShading ? 1 : 0);
-	gl.Uniform1i(gl.UAlphaOp, s.AlphaOp == TStageOp::SelectArg1 ? 0 : 1);
-	gl.Uniform1i(gl.UArg1, s.AlphaArg1 == TStageArg::Texture ? 0 : 1);
-	gl.Uniform1i(gl.UArg2, s.AlphaArg2 == TStageArg::Texture ? 0 : 1);
-	const bool test = s.AlphaTest && s.AlphaFunc != TCompare::Always;
-	gl.Uniform1i(gl.UAlphaTest, test ? 1 : 0);
-	gl.Uniform1i(gl.UAlphaFunc, s.AlphaFunc == TCompare::NotEqual ? 1 : 2);
-	gl.Uniform1f(gl.UAlphaRef, static_cast<float>(s.AlphaRef));
-	gl.Uniform1f(gl.UPointSize, s.PointSize);
+	return UseProgram(gl, TGLProgramKey::For(s, textured), s);
 }
 
 void TGLBackend::DrawTexturedStrip(const TTexVertex *vertices, int count)
 {
-	if (!FGL->Alive || count < 3)
-		return;
-	TGLState &gl = *FGL;
-	const bool textured = FTexture != nullptr;
-	ApplyStates(textured);
-	if (textured)
-		static_cast<TGLTexture *>(FTexture)->Bind();
-	gl.BindVertexArray(gl.TexturedVao);
-	gl.BindBuffer(GL_ARRAY_BUFFER, gl.TexturedVbo);
-	gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(TTexVertex)) * count, vertices, GL_STREAM_DRAW);
-	gl.DrawArrays(GL_TRIANGLE_STRIP, 0, count);
+	const uint32_t first = 0;
+	const auto vertexCount = static_cast<uint32_t>(std::max(0, count));
+	DrawTexturedStrips(vertices, &first, &vertexCount, 1);
 }
 
 void TGLBackend::DrawColorStrip(const TColorVertex *vertices, int count)
 {
-	if (!FGL->Alive || count < 3)
+	const uint32_t first = 0;
+	const auto vertexCount = static_cast<uint32_t>(std::max(0, count));
+	DrawColorStrips(vertices, &first, &vertexCount, 1);
+}
+
+void TGLBackend::DrawTexturedStrips(const TTexVertex *vertices, const uint32_t *firsts, const uint32_t *counts, int strips)
+{
+	if (!FGL->Alive || !CollectStrips(firsts, counts, strips))
 		return;
 	TGLState &gl = *FGL;
-	ApplyStates(false);
-	gl.BindVertexArray(gl.ColorVao);
-	gl.BindBuffer(GL_ARRAY_BUFFER, gl.ColorVbo);
-	gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(TColorVertex)) * count, vertices, GL_STREAM_DRAW);
-	gl.DrawArrays(GL_TRIANGLE_STRIP, 0, count);
+	const bool textured = FTexture != nullptr;
+	if (!ApplyStates(textured))
+		return;
+	if (textured)
+		static_cast<TGLTexture *>(FTexture)->Bind();
+	gl.BindVertexArray(gl.TexturedVao);
+	DrawCollected(gl.TexturedVbo, vertices, sizeof(TTexVertex));
+}
+
+void TGLBackend::DrawColorStrips(const TColorVertex *vertices, const uint32_t *firsts, const uint32_t *counts, int strips)
+{
+	if (!FGL->Alive || !CollectStrips(firsts, counts, strips))
+		return;
+	if (!ApplyStates(false))
+		return;
+	FGL->BindVertexArray(FGL->ColorVao);
+	DrawCollected(FGL->ColorVbo, vertices, sizeof(TColorVertex));
+}
+
+bool TGLBackend::CollectStrips(const uint32_t *firsts, const uint32_t *counts, int strips)
+{
+	FStripFirsts.clear();
+	FStripCounts.clear();
+	FStripVertices = 0;
+	for (int i = 0; i < strips; ++i) {
+		if (counts[i] < 3)
+			continue;
+		FStripFirsts.push_back(static_cast<GLint>(firsts[i]));
+		FStripCounts.push_back(static_cast<GLsizei>(counts[i]));
+		FStripVertices = std::max(FStripVertices, static_cast<size_t>(firsts[i]) + counts[i]);
+	}
+	return !FStripFirsts.empty();
+}
+
+void TGLBackend::DrawCollected(unsigned buffer, const void *vertices, size_t vertexSize)
+{
+	TGLState &gl = *FGL;
+	gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+	gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexSize * FStripVertices), vertices, GL_STREAM_DRAW);
+	if (FStripFirsts.size() == 1)
+		gl.DrawArrays(GL_TRIANGLE_STRIP, FStripFirsts.front(), FStripCounts.front());
+	else
+		gl.MultiDrawArrays(GL_TRIANGLE_STRIP, FStripFirsts.data(), FStripCounts.data(), static_cast<GLsizei>(FStripFirsts.size()));
 }
 
 void TGLBackend::DrawPoints(const TColorVertex *points, int count)
@@ -634,7 +692,8 @@ void TGLBackend::DrawPoints(const TColorVertex *points, int count)
 	if (!FGL->Alive || count <= 0)
 		return;
 	TGLState &gl = *FGL;
-	ApplyStates(false);
+	if (!ApplyStates(false))
+		return;
 	gl.BindVertexArray(gl.ColorVao);
 	gl.BindBuffer(GL_ARRAY_BUFFER, gl.ColorVbo);
 	gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(TColorVertex)) * count, points, GL_STREAM_DRAW);
@@ -682,6 +741,14 @@ bool TGLBackend::RasterisesInSoftware() const
 		if (name.find(software) != std::string_view::npos)
 			return true;
 	return false;
+}
+
+void PrepareGLDriver()
+{
+	// On Mesa's llvmpipe (OpenGL without a GPU) a frame of this game is a few small rectangles:
+	// waking the rasteriser's worker threads for each costs more than they share, so it rasterises
+	// on the drawing thread. Other drivers ignore the setting, and one set by the user wins.
+	::setenv("LP_NUM_THREADS", "0", 0);
 }
 
 std::unique_ptr<IRenderBackend> CreateGLBackend(TWindowHandle window, const TPresentParams &params)

@@ -40,6 +40,9 @@ public:
 	void SetTexture(TBackendTexture *texture) override { FTexture = texture; }
 	void DrawTexturedStrip(const TTexVertex *vertices, int count) override;
 	void DrawColorStrip(const TColorVertex *vertices, int count) override;
+	// One draw call for all the strips.
+	void DrawTexturedStrips(const TTexVertex *vertices, const uint32_t *firsts, const uint32_t *counts, int strips) override;
+	void DrawColorStrips(const TColorVertex *vertices, const uint32_t *firsts, const uint32_t *counts, int strips) override;
 	void DrawPoints(const TColorVertex *points, int count) override;
 	void Clear(uint32_t argb) override;
 	std::vector<uint32_t> ReadPixels() const override;
@@ -49,12 +52,20 @@ private:
 	// Makes the context current and binds the frame buffer for a copy to the window, whose drawable
 	// size it gives; false when there is no window to copy to.
 	bool BeginWindowCopy(int &width, int &height);
-	void ApplyStates(bool textured);
+	// Sets blending and puts the draw's program in use; false when its program cannot be had.
+	bool ApplyStates(bool textured);
+	// Takes the strips of three vertices or more for DrawCollected; false when there are none.
+	bool CollectStrips(const uint32_t *firsts, const uint32_t *counts, int strips);
+	// Uploads the vertices the collected strips use into the buffer and draws the strips.
+	void DrawCollected(unsigned buffer, const void *vertices, size_t vertexSize);
 
 	// Context, programs and buffers; shared with the textures so they can outlive the backend safely.
 	std::shared_ptr<TGLState> FGL;
 	// The window's partial present, when the GL driver offers one (else null).
 	std::unique_ptr<TGLSubBuffer> FSubBuffer;
+	// The strips of the draw call being made: first vertices, counts, and the vertices they span.
+	std::vector<int> FStripFirsts, FStripCounts;
+	size_t FStripVertices = 0;
 	// Texture of stage 0 (not owned).
 	TBackendTexture *FTexture = nullptr;
 	bool FInScene = false;

@@ -155,6 +155,8 @@ struct TRenderStates {
 	TStageArg AlphaArg2 = TStageArg::Diffuse;
 	// Side of the squares drawn for points, in pixels.
 	float PointSize = 1.0f;
+
+	bool operator==(const TRenderStates &) const = default;
 };
 
 // Vertex of a textured draw (24 bytes) and of an untextured draw or point (16 bytes).
@@ -258,6 +260,19 @@ public:
 	virtual void DrawTexturedStrip(const TTexVertex *vertices, int count) = 0;
 	// Triangle strip without texture.
 	virtual void DrawColorStrip(const TColorVertex *vertices, int count) = 0;
+	// Strips drawn in order with the same texture and states: strip i is counts[i] vertices from
+	// vertices + firsts[i]. The same pixels as one call per strip; a backend whose calls are dear
+	// draws them in one.
+	virtual void DrawTexturedStrips(const TTexVertex *vertices, const uint32_t *firsts, const uint32_t *counts, int strips)
+	{
+		for (int i = 0; i < strips; ++i)
+			DrawTexturedStrip(vertices + firsts[i], static_cast<int>(counts[i]));
+	}
+	virtual void DrawColorStrips(const TColorVertex *vertices, const uint32_t *firsts, const uint32_t *counts, int strips)
+	{
+		for (int i = 0; i < strips; ++i)
+			DrawColorStrip(vertices + firsts[i], static_cast<int>(counts[i]));
+	}
 	// Point list: squares of PointSize around each point, without texture.
 	virtual void DrawPoints(const TColorVertex *points, int count) = 0;
 	// Fills the back buffer with the colour.
@@ -309,5 +324,7 @@ std::unique_ptr<IRenderBackend> CreateRenderBackend(TWindowHandle window, const 
 std::unique_ptr<IRenderBackend> CreateSoftwareBackend(TWindowHandle window, const TPresentParams &params);
 // A GL backend, or null when no GL 3.3 core context can be had (window may be empty: a hidden one is made).
 std::unique_ptr<IRenderBackend> CreateGLBackend(TWindowHandle window, const TPresentParams &params);
+// Settings the system's GL driver reads when it starts; called before the first OpenGL window.
+void PrepareGLDriver();
 
 } // namespace vantero::platform

@@ -1,6 +1,7 @@
 #include "platform/PWindow.h"
 
 #include "platform/PController.h"
+#include "platform/PRenderBackend.h"
 #include "platform/PSystem.h"
 
 #include <SDL.h>
@@ -106,6 +107,8 @@ void TPlatformWindow::Create(const std::string &caption, int clientWidth, int cl
 	// of code); the software renderer draws without it.
 	const char *renderer = std::getenv("VANTERO_RENDERER");
 	const bool software = renderer && std::string_view(renderer) == "software";
+	if (!software)
+		PrepareGLDriver();
 	Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth, clientHeight,
 		flags | (software ? 0 : SDL_WINDOW_OPENGL));
 	if (!Window)

@@ -8,6 +8,8 @@
 #include "platform/PPresentClock.h"
 #include "platform/PSoftwareBackend.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,6 +111,10 @@ public:
 		Opaque(s);
 		Quad(b, Textures[0].get(), 0, 0, Width, Height, 0xFFFFFFFFu);
 		Blended(s, TBlend::SrcAlpha, TBlend::InvSrcAlpha);
+		// A row of tiles of one texture (drawn by a backend in one call), one of them shimmering.
+		const uint32_t shimmer = 0xFFFF00FFu | static_cast<uint32_t>(t * 37 % 256) << 8;
+		for (int k = 0; k < 8; ++k)
+			Quad(b, Textures[1].get(), 4 + 24 * k, 2, 20, 14, k == 5 ? shimmer : 0xFFFFFFFFu, 0.05f * static_cast<float>(k));
 		// A sprite that moves by fractions of a pixel, one that blinks, two that swap order.
 		Quad(b, Textures[1].get(), 10 + 1.37 * t, 20 + 0.6 * t, 40, 30, 0xFFFFFFFFu, 0.1f, 0.2f);
 		if (t % 6 < 3)
@@ -186,47 +192,68 @@ struct TCase {
 	bool OnePass;
 };
 
+// Draws the script on a backend whole and through a recorder in front of another, comparing the
+// pixels; make gives a backend (posing as one whose draw calls are dear when asked).
+void ExpectSamePixels(const TCase &c, const std::function<std::unique_ptr<IRenderBackend>(bool onePass)> &make)
+{
+	SCOPED_TRACE(c.Name);
+	auto reference = make(false);
+	auto recorder = std::make_unique<TFrameRecorder>(make(c.OnePass));
+	double now = 0;
+	recorder->Clock = [&now] { return now; };
+	recorder->Paced = c.Paced;
+	recorder->Partial = c.Partial;
+	TScript wanted(*reference), recorded(*recorder);
+	for (int i = 0; i < 60; ++i) {
+		wanted.Frame(*reference, i);
+		recorded.Frame(*recorder, i);
+		now += 0.010;
+		if (!c.ReadEveryFrame && i % 7 != 6)
+			continue;
+		const std::vector<uint32_t> want = reference->ReadPixels();
+		const std::vector<uint32_t> got = recorder->ReadPixels();
+		const size_t at = FirstDifference(want, got);
+		ASSERT_EQ(at, want.size()) << "frame " << i << ": first difference at (" << at % Width << ", " << at / Width
+								   << ")";
+	}
+	const TFrameCounts &counts = recorder->Counts();
+	EXPECT_EQ(counts.Recorded, 60);
+	// The still frames after the first of each run change nothing (paced, one of them may still
+	// have to show the first).
+	EXPECT_GE(counts.Unchanged, 6);
+	if (c.Partial && !c.OnePass) {
+		EXPECT_LT(counts.PixelsDrawn, static_cast<long long>(counts.Drawn) * Width * Height);
+	}
+}
+
+const TCase RecorderCases[] = {
+	{"partial, unpaced, read every frame", false, true, true, false},
+	{"partial, paced, read every frame", true, true, true, false},
+	{"whole frames only when changed", false, false, true, false},
+	{"partial, paced, read every seventh frame", true, true, false, false},
+	{"one pass around the changes, paced", true, true, true, true},
+};
+
 } // namespace
 
 TEST(FrameRecorder, ScriptedFramesMatchWholeFramesPixelForPixel)
 {
-	const TCase cases[] = {
-		{"partial, unpaced, read every frame", false, true, true, false},
-		{"partial, paced, read every frame", true, true, true, false},
-		{"whole frames only when changed", false, false, true, false},
-		{"partial, paced, read every seventh frame", true, true, false, false},
-		{"one pass around the changes, paced", true, true, true, true},
-	};
-	for (const TCase &c : cases) {
-		SCOPED_TRACE(c.Name);
-		auto reference = MakeSoftware();
-		auto recorder = std::make_unique<TFrameRecorder>(MakeSoftware(c.OnePass));
-		double now = 0;
-		recorder->Clock = [&now] { return now; };
-		recorder->Paced = c.Paced;
-		recorder->Partial = c.Partial;
-		TScript wanted(*reference), recorded(*recorder);
-		for (int i = 0; i < 60; ++i) {
-			wanted.Frame(*reference, i);
-			recorded.Frame(*recorder, i);
-			now += 0.010;
-			if (!c.ReadEveryFrame && i % 7 != 6)
-				continue;
-			const std::vector<uint32_t> want = reference->ReadPixels();
-			const std::vector<uint32_t> got = recorder->ReadPixels();
-			const size_t at = FirstDifference(want, got);
-			ASSERT_EQ(at, want.size()) << "frame " << i << ": first difference at (" << at % Width << ", "
-									   << at / Width << ")";
-		}
-		const TFrameCounts &counts = recorder->Counts();
-		EXPECT_EQ(counts.Recorded, 60);
-		// The still frames after the first of each run change nothing (paced, one of them may still
-		// have to show the first).
-		EXPECT_GE(counts.Unchanged, 6);
-		if (c.Partial && !c.OnePass) {
-			EXPECT_LT(counts.PixelsDrawn, static_cast<long long>(counts.Drawn) * Width * Height);
-		}
-	}
+	for (const TCase &c : RecorderCases)
+		ExpectSamePixels(c, [](bool onePass) { return MakeSoftware(onePass); });
+}
+
+// The same on OpenGL (runs of strips drawn in one call, the programs of each combination of states,
+// scissored redraws of the frame buffer); skipped without an OpenGL 3.3 context (headless runs).
+TEST(FrameRecorder, ScriptedFramesMatchWholeFramesPixelForPixelOnGL)
+{
+	TPresentParams params;
+	params.BackBufferWidth = Width;
+	params.BackBufferHeight = Height;
+	if (!CreateGLBackend({}, params))
+		GTEST_SKIP() << "no OpenGL 3.3 context";
+	for (const TCase &c : RecorderCases)
+		if (!c.OnePass)
+			ExpectSamePixels(c, [&params](bool) { return CreateGLBackend({}, params); });
 }
 
 TEST(FrameRecorder, UnchangedFramesAreNeitherDrawnNorPresentedAndExposureRedrawsWhole)

@@ -1,0 +1,72 @@
+#include "platform/PGLShaders.h"
+
+namespace vantero::platform {
+
+TGLProgramKey TGLProgramKey::For(const TRenderStates &states, bool textured)
+{
+	TGLProgramKey key;
+	key.Textured = textured;
+	key.Flat = states.FlatShading;
+	if (textured) {
+		key.Arg1Diffuse = states.AlphaArg1 == TStageArg::Diffuse;
+		key.Modulate = states.AlphaOp == TStageOp::Modulate;
+		key.Arg2Diffuse = key.Modulate && states.AlphaArg2 == TStageArg::Diffuse;
+	}
+	key.AlphaTest = states.AlphaTest ? states.AlphaFunc : TCompare::Always;
+	return key;
+}
+
+int TGLProgramKey::Index() const
+{
+	const int test = AlphaTest == TCompare::NotEqual ? 1 : AlphaTest == TCompare::Greater ? 2 : 0;
+	return static_cast<int>(Textured) | static_cast<int>(Flat) << 1 | static_cast<int>(Arg1Diffuse) << 2
+		| static_cast<int>(Modulate) << 3 | static_cast<int>(Arg2Diffuse) << 4 | test << 5;
+}
+
+const char *GLVertexShader()
+{
+	return R"(#version 330 core
+in vec3 aPos;
+in vec4 aColor;
+in vec2 aUV;
+uniform vec2 uScale;
+uniform float uPointSize;
+out vec4 vColor;
+flat out vec4 vFlatColor;
+out vec2 vUV;
+void main()
+{
+	// Pixel centres of the back buffer on integer coordinates; rows top-down in the frame buffer.
+	gl_Position = vec4((aPos.x + 0.5) * uScale.x - 1.0, (aPos.y + 0.5) * uScale.y - 1.0, 0.0, 1.0);
+	gl_PointSize = uPointSize;
+	vColor = aColor;
+	vFlatColor = aColor;
+	vUV = aUV;
+}
+)";
+}
+
+std::string GLFragmentShader(const TGLProgramKey &key)
+{
+	std::string source = "#version 330 core\nin vec4 vColor;\nflat in vec4 vFlatColor;\nin vec2 vUV;\n"
+						 "uniform sampler2D uTexture;\nuniform float uAlphaRef;\nout vec4 fragColor;\nvoid main()\n{\n";
+	source += key.Flat ? "\tvec4 d = vFlatColor;\n" : "\tvec4 d = vColor;\n";
+	if (key.Textured) {
+		const char *const arg1 = key.Arg1Diffuse ? "d.a" : "t.a";
+		const char *const arg2 = key.Arg2Diffuse ? "d.a" : "t.a";
+		source += "\tvec4 t = texture(uTexture, vUV);\n\tvec4 c = vec4(t.rgb * d.rgb, ";
+		source += key.Modulate ? std::string(arg1) + " * " + arg2 : std::string(arg1);
+		source += ");\n";
+	} else {
+		source += "\tvec4 c = d;\n";
+	}
+	// The test compares the alpha as a byte, like a fixed-function alpha test.
+	if (key.AlphaTest == TCompare::NotEqual)
+		source += "\tif (floor(c.a * 255.0 + 0.5) == uAlphaRef) discard;\n";
+	else if (key.AlphaTest == TCompare::Greater)
+		source += "\tif (floor(c.a * 255.0 + 0.5) <= uAlphaRef) discard;\n";
+	source += "\tfragColor = c;\n}\n";
+	return source;
+}
+
+} // namespace vantero::platform
