@@ -1,5 +1,6 @@
 #include "platform/PDenseCanvas.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vantero::platform {
@@ -90,6 +91,28 @@ void TDenseCanvas::DrawTexturedStrip(const TTexVertex *vertices, int count)
 void TDenseCanvas::DrawColorStrip(const TColorVertex *vertices, int count)
 {
 	FInner->DrawColorStrip(Densify(vertices, count, FColorVertices), count);
+}
+
+template <class TVertex>
+const TVertex *TDenseCanvas::DensifyStrips(const TVertex *vertices, const uint32_t *firsts, const uint32_t *counts,
+	int strips, std::vector<TVertex> &store)
+{
+	uint32_t end = 0;
+	for (int i = 0; i < strips; ++i)
+		end = std::max(end, firsts[i] + counts[i]);
+	return Densify(vertices, static_cast<int>(end), store);
+}
+
+void TDenseCanvas::DrawTexturedStrips(const TTexVertex *vertices, const uint32_t *firsts, const uint32_t *counts,
+	int strips)
+{
+	FInner->DrawTexturedStrips(DensifyStrips(vertices, firsts, counts, strips, FTexVertices), firsts, counts, strips);
+}
+
+void TDenseCanvas::DrawColorStrips(const TColorVertex *vertices, const uint32_t *firsts, const uint32_t *counts,
+	int strips)
+{
+	FInner->DrawColorStrips(DensifyStrips(vertices, firsts, counts, strips, FColorVertices), firsts, counts, strips);
 }
 
 void TDenseCanvas::DrawPoints(const TColorVertex *points, int count)

@@ -38,6 +38,8 @@ public:
 	void SetTexture(TBackendTexture *texture) override { FInner->SetTexture(texture); }
 	void DrawTexturedStrip(const TTexVertex *vertices, int count) override;
 	void DrawColorStrip(const TColorVertex *vertices, int count) override;
+	void DrawTexturedStrips(const TTexVertex *vertices, const uint32_t *firsts, const uint32_t *counts, int strips) override;
+	void DrawColorStrips(const TColorVertex *vertices, const uint32_t *firsts, const uint32_t *counts, int strips) override;
 	void DrawPoints(const TColorVertex *points, int count) override;
 	void Clear(uint32_t argb) override;
 	// The canvas: each pixel the mean of the Density x Density back-buffer pixels over it.
@@ -52,6 +54,10 @@ private:
 	// The vertices with their positions in back-buffer pixels (pixel centres stay on integers),
 	// kept in store; the render states handed on, point size in back-buffer pixels.
 	template <class TVertex> const TVertex *Densify(const TVertex *vertices, int count, std::vector<TVertex> &store);
+	// The same for a run of strips: every vertex up to the end of the last strip.
+	template <class TVertex>
+	const TVertex *DensifyStrips(const TVertex *vertices, const uint32_t *firsts, const uint32_t *counts, int strips,
+		std::vector<TVertex> &store);
 	// Takes the canvas size and the state of the real backend; gives back result.
 	bool Mirror(bool result = true);
 	// RealParams of params at this canvas's density.

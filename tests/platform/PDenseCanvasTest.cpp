@@ -132,6 +132,26 @@ TEST_F(DenseCanvasTest, TexturesGiveOneTexelPerBackBufferPixel)
 	EXPECT_EQ(Dense(16, 8), Background);
 }
 
+// A run of strips handed on in one call (as the recorder batches draws that share a texture and
+// states) lands on the same dense pixels as one call per strip, the later strips included.
+TEST_F(DenseCanvasTest, RunsOfStripsLandLikeSingleStrips)
+{
+	const std::unique_ptr<IRenderBackend> single = MakeCanvas(false);
+	FillPixels(*single, 3, 4, 5, 6, Ink);
+	FillPixels(*single, 20, 10, 7, 3, Ink);
+	const auto quad = [](int x, int y, int w, int h, TColorVertex *out) {
+		const float x0 = x - 0.5f, y0 = y - 0.5f, x1 = x0 + w, y1 = y0 + h;
+		out[0] = {x0, y1, 0, Ink}, out[1] = {x1, y1, 0, Ink}, out[2] = {x0, y0, 0, Ink}, out[3] = {x1, y0, 0, Ink};
+	};
+	TColorVertex vertices[8];
+	quad(3, 4, 5, 6, vertices);
+	quad(20, 10, 7, 3, vertices + 4);
+	const uint32_t firsts[2] = {0, 4}, counts[2] = {4, 4};
+	Canvas->SetTexture(nullptr);
+	Canvas->DrawColorStrips(vertices, firsts, counts, 2);
+	EXPECT_EQ(Software.Pixels(), SoftwareOf(*single).Pixels());
+}
+
 TEST_F(DenseCanvasTest, ScissorsAndPointsAreMultiplied)
 {
 	const TPixelRect scissor{2, 3, 6, 5};
