@@ -33,14 +33,19 @@ public:
 	void Invalidate() override { FInner->Invalidate(); }
 	bool SupportsScissor() const override { return FInner->SupportsScissor(); }
 	bool CheapRedrawPasses() const override { return FInner->CheapRedrawPasses(); }
+	// The canvas rectangle, multiplied.
 	void SetScissor(const TPixelRect *rect) override;
 
+	// Textures pass through: their texels are already dense.
 	void SetTexture(TBackendTexture *texture) override { FInner->SetTexture(texture); }
+	// Every draw goes on with its positions (and point size) multiplied.
 	void DrawTexturedStrip(const TTexVertex *vertices, int count) override;
 	void DrawColorStrip(const TColorVertex *vertices, int count) override;
+	void DrawPoints(const TColorVertex *points, int count) override;
+	// A run of strips stays one call, for a backend whose calls are dear.
 	void DrawTexturedStrips(const TTexVertex *vertices, const uint32_t *firsts, const uint32_t *counts, int strips) override;
 	void DrawColorStrips(const TColorVertex *vertices, const uint32_t *firsts, const uint32_t *counts, int strips) override;
-	void DrawPoints(const TColorVertex *points, int count) override;
+	// Fills the whole dense back buffer.
 	void Clear(uint32_t argb) override;
 	// The canvas: each pixel the mean of the Density x Density back-buffer pixels over it.
 	std::vector<uint32_t> ReadPixels() const override;
