@@ -11,11 +11,14 @@
 #                      machine under heavy load)
 #     --frames F       the mixer's buffer in frames (VANTERO_AUDIO_FRAMES; default: the game's own)
 #     --out DIR        where the recording and the report go (default: a new folder in /tmp)
+#     --server S       the sound server to start: pulseaudio (default) or pipewire (PipeWire with
+#                      its session manager and PulseAudio protocol, as today's desktops run it)
 #
-# The script starts its own PulseAudio server (a null sink, no real device) under DIR, its own
+# The script starts its own sound server (a null sink, no real device) under DIR, its own
 # Xvfb, and the game with a fresh settings folder; it walks from the first start to the first
 # level with the keyboard, then swaps random neighbouring gems with the mouse (some make lines)
-# and leaves. Needs pulseaudio, pulseaudio-utils (parec, pactl), Xvfb and xdotool.
+# and leaves. Needs pulseaudio, pulseaudio-utils (parec, pactl), Xvfb and xdotool; for
+# --server pipewire also pipewire, pipewire-pulse, wireplumber and dbus-daemon.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -26,6 +29,7 @@ seconds=90
 load=0
 frames=
 out=
+server=pulseaudio
 while [ $# -gt 0 ]; do
 	case $1 in
 	--game) game=$(cd "$2" && pwd); shift 2 ;;
@@ -35,6 +39,7 @@ while [ $# -gt 0 ]; do
 	--load) load=$2; shift 2 ;;
 	--frames) frames=$2; shift 2 ;;
 	--out) out=$2; shift 2 ;;
+	--server) server=$2; shift 2 ;;
 	-h|--help) sed -n '2,20p' "$0"; exit 0 ;;
 	*) echo "record-game: unknown option $1" >&2; exit 2 ;;
 	esac
@@ -46,16 +51,34 @@ out=$(cd "$out" && pwd)
 pids=()
 cleanup() {
 	for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+	# PipeWire's three daemons run in a session of their own (their process group).
+	[ -n "${serverGroup:-}" ] && kill -- "-$serverGroup" 2>/dev/null || true
 	wait 2>/dev/null || true
 }
 trap cleanup EXIT
 
-export PULSE_RUNTIME_PATH=$out/pulse PULSE_STATE_PATH=$out/pulse PULSE_SERVER=unix:$out/pulse/native
-pulseaudio --daemonize=no --exit-idle-time=-1 -n --system=false --disallow-exit \
-	--load="module-native-protocol-unix socket=$out/pulse/native auth-anonymous=1" \
-	--load="module-null-sink sink_name=record rate=44100 channels=2" >"$out/pulse.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+case $server in
+pulseaudio)
+	export PULSE_RUNTIME_PATH=$out/pulse PULSE_STATE_PATH=$out/pulse PULSE_SERVER=unix:$out/pulse/native
+	pulseaudio --daemonize=no --exit-idle-time=-1 -n --system=false --disallow-exit \
+		--load="module-native-protocol-unix socket=$out/pulse/native auth-anonymous=1" \
+		--load="module-null-sink sink_name=record rate=44100 channels=2" >"$out/pulse.log" 2>&1 &
+	pids+=($!)
+	for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+	;;
+pipewire)
+	# The daemons find each other through the runtime folder and a session bus of their own.
+	mkdir -p "$out/pw" && chmod 700 "$out/pw"
+	export PULSE_SERVER=unix:$out/pw/pulse/native
+	XDG_RUNTIME_DIR=$out/pw setsid dbus-run-session -- sh -c \
+		'pipewire & sleep 0.5; wireplumber & pipewire-pulse & wait' >"$out/pipewire.log" 2>&1 &
+	serverGroup=$!
+	for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+	pactl load-module module-null-sink sink_name=record rate=44100 channels=2 >/dev/null
+	for _ in $(seq 30); do pactl list short sinks | grep -q record && break; sleep 0.1; done
+	;;
+*) echo "record-game: unknown sound server $server" >&2; exit 2 ;;
+esac
 pactl set-default-sink record
 
 Xvfb ":$display" -screen 0 1280x720x24 >"$out/xvfb.log" 2>&1 &
@@ -93,7 +116,7 @@ key Return 1.5
 import -display ":$display" -window root "$out/level.png" 2>/dev/null || true
 pactl list sink-inputs | grep -E 'Latency|Buffer' >"$out/latency.txt" || true
 # The scheduling of every thread on the sound's way (a starved one is where a dropout comes from).
-ps -eLo pid,tid,cls,rtprio,ni,comm | awk 'NR == 1 || /pulseaudio|parec|VanteroVista|SDLAudio|alsa-sink|null-sink/' \
+ps -eLo pid,tid,cls,rtprio,ni,comm | awk 'NR == 1 || /pulseaudio|pipewire|wireplumber|data-loop|parec|VanteroVista|SDLAudio|alsa-sink|null-sink/' \
 	>"$out/threads.txt" || true
 
 loads=()
