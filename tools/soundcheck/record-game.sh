@@ -13,6 +13,7 @@
 #     --out DIR        where the recording and the report go (default: a new folder in /tmp)
 #     --server S       the sound server to start: pulseaudio (default) or pipewire (PipeWire with
 #                      its session manager and PulseAudio protocol, as today's desktops run it)
+#     --driver D       the game's sound driver: pulseaudio (default) or, with PipeWire, pipewire
 #
 # The script starts its own sound server (a null sink, no real device) under DIR, its own
 # Xvfb, and the game with a fresh settings folder; it walks from the first start to the first
@@ -30,6 +31,7 @@ load=0
 frames=
 out=
 server=pulseaudio
+driver=pulseaudio
 while [ $# -gt 0 ]; do
 	case $1 in
 	--game) game=$(cd "$2" && pwd); shift 2 ;;
@@ -40,6 +42,7 @@ while [ $# -gt 0 ]; do
 	--frames) frames=$2; shift 2 ;;
 	--out) out=$2; shift 2 ;;
 	--server) server=$2; shift 2 ;;
+	--driver) driver=$2; shift 2 ;;
 	-h|--help) sed -n '2,20p' "$0"; exit 0 ;;
 	*) echo "record-game: unknown option $1" >&2; exit 2 ;;
 	esac
@@ -69,7 +72,7 @@ pulseaudio)
 pipewire)
 	# The daemons find each other through the runtime folder and a session bus of their own.
 	mkdir -p "$out/pw" && chmod 700 "$out/pw"
-	export PULSE_SERVER=unix:$out/pw/pulse/native
+	export PULSE_SERVER=unix:$out/pw/pulse/native PIPEWIRE_RUNTIME_DIR=$out/pw
 	XDG_RUNTIME_DIR=$out/pw setsid dbus-run-session -- sh -c \
 		'pipewire & sleep 0.5; wireplumber & pipewire-pulse & wait' >"$out/pipewire.log" 2>&1 &
 	serverGroup=$!
@@ -93,7 +96,7 @@ pids+=($recorder)
 (
 	cd "$game"
 	mkdir -p "$out/home/run" && chmod 700 "$out/home/run"
-	export SDL_AUDIODRIVER=pulseaudio XDG_CONFIG_HOME=$out/home/cfg XDG_CACHE_HOME=$out/home/cache XDG_RUNTIME_DIR=$out/home/run
+	export SDL_AUDIODRIVER=$driver XDG_CONFIG_HOME=$out/home/cfg XDG_CACHE_HOME=$out/home/cache XDG_RUNTIME_DIR=$out/home/run
 	[ -n "$frames" ] && export VANTERO_AUDIO_FRAMES=$frames
 	exec ./VanteroVista
 ) >"$out/game.log" 2>&1 &
