@@ -469,7 +469,7 @@ Canvas MenuBracket(ArtContext& ctx) {
 
 ARTGEN_MODULE(dialogs) {
     // Tips.
-    reg.Add("base/ui/tips/bg02.png", [](ArtContext& ctx) { return Sequence(TipBubble(ctx.SubSeed("bubble"))); });
+    reg.Add("base/ui/tips/bg02.png", [](ArtContext& ctx) { return Sequence(TipBubble(ctx.SubSeed("bubble"))); }, {.Dense = DenseStore::JpegAndAlpha});
     reg.Add("base/ui/tips/arrow1.8.png", [](ArtContext&) { return SwapArrows(true); });
     reg.Add("base/ui/tips/arrow2.8.png", [](ArtContext&) { return SwapArrows(false); });
     reg.Add("base/ui/tips/arrow3.8.png", [](ArtContext&) { return PointerArrow(); });
@@ -487,12 +487,13 @@ ARTGEN_MODULE(dialogs) {
     reg.Add("<L>/ui/tips/btntipsoff.4.png", [](ArtContext& ctx) { return TextButton(120, 28, ctx.SubSeed("b"), ctx.Words(Tr("ui/tips/btntipsoff", "Tips off"))); });
 
     // Yes/no and layout dialogs.
-    reg.Add("base/ui/confirm/confirm.png", [](ArtContext& ctx) { return Sequence(DialogTablet(ConfirmWidth, ConfirmHeight, ctx.SubSeed("tablet"), 17)); });
+    reg.Add("base/ui/confirm/confirm.png", [](ArtContext& ctx) { return Sequence(DialogTablet(ConfirmWidth, ConfirmHeight, ctx.SubSeed("tablet"), 17)); },
+            {.Dense = DenseStore::JpegAndAlpha});
     reg.Add("<L>/ui/confirm/btyes.4.png", [](ArtContext& ctx) { return TextButton(100, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/confirm/btyes", "Yes"))); });
     reg.Add("<L>/ui/confirm/btno.4.png", [](ArtContext& ctx) { return TextButton(100, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/confirm/btno", "No"))); });
 
     // Options.
-    reg.Add("base/ui/options/options.png", [](ArtContext& ctx) { return Sequence(OptionsFrame(ctx)); }, {}, 2.0);
+    reg.Add("base/ui/options/options.png", [](ArtContext& ctx) { return Sequence(OptionsFrame(ctx)); }, {.Dense = DenseStore::JpegAndAlpha}, 2.0);
     reg.Add("base/ui/options/sound.png", [](ArtContext&) { return Sequence(Knob(false, false)); });
     reg.Add("base/ui/options/sound_hot.png", [](ArtContext&) { return Sequence(Knob(false, true)); });
     reg.Add("base/ui/options/music.png", [](ArtContext&) { return Sequence(Knob(true, false)); });
@@ -515,7 +516,7 @@ ARTGEN_MODULE(dialogs) {
         const int bottom = v.Int("RollMenu04Y") - v.Int("RollMenuAniY") + 34;
         const int w = 2 * (v.Int("RollMenu01X") - v.Int("RollMenuAniX")) + 120;
         return MenuScroll(ctx, w, top, bottom);
-    }, {}, 2.0);
+    }, {.Dense = DenseStore::JpegAndAlpha}, 2.0);
     static constexpr Phrase labels[] = {Tr("ui/rollmenu/btmenu00", "Menu"), Tr("ui/rollmenu/btmenu01", "Resume"),
                                         Tr("ui/rollmenu/btmenu02", "Options"), Tr("ui/rollmenu/btmenu03", "Help"),
                                         Tr("ui/rollmenu/btmenu04", "Exit")};

@@ -310,7 +310,7 @@ ARTGEN_MODULE(helpscreen) {
     reg.Add("base/<R>/ui/help/shutter1.jpg", [](ArtContext& ctx) { return Sequence(Shutter(ctx)); }, WriteOptions{.JpegQuality = 95}, 4.0);
     reg.Add("<L>/ui/help/btdone.4.png", [](ArtContext& ctx) { return TextButton(DoneW, DoneH, ctx.SubSeed("b"), ctx.Words(Tr("ui/help/btdone", "Done"))); });
     reg.Add("<L>/ui/help/help_sign.png", [](ArtContext& ctx) { return Sequence(Sign(ctx)); });
-    reg.Add("base/<R>/ui/help/Help.png", [](ArtContext& ctx) { return Sequence(HelpBackdrop(ctx)); }, {}, 4.0);
+    reg.Add("base/<R>/ui/help/Help.png", [](ArtContext& ctx) { return Sequence(HelpBackdrop(ctx)); }, {.Dense = DenseStore::Jpeg}, 4.0);
 
     // The wide layout's demonstration pieces: the 800 x 600 board's own pictures (50 px).
     struct Piece { const char* Module; const char* Source; const char* Name; };

@@ -350,7 +350,8 @@ ARTGEN_MODULE(mainmenu) {
     for (int i = 0; i < 6; ++i) {
         const std::string name = "btn0" + std::to_string(i + 2);
         reg.Add("<L>/<R>/ui/mainmenu/" + name + ".4.png",
-                [i](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(labels[i]), 200, 44, ctx.SubSeed("menu"), 24); });
+                [i](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(labels[i]), 200, 44, ctx.SubSeed("menu"), 24); },
+                {.Dense = DenseStore::JpegAndAlpha});
     }
 }
 
