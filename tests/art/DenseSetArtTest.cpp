@@ -93,10 +93,19 @@ DenseForm DenseFormOf(const std::string& normalName) {
         {"base/ui/playas/PlayAs.png", DenseForm::JpegAndAlpha},
         {"base/ui/newplayer/newplayer.png", DenseForm::JpegAndAlpha},
         {"L*/ui/rollmenu/menuani.5.png", DenseForm::JpegAndAlpha},
+        // Text buttons.
         {"L*/R*/ui/mainmenu/btn0[234567].4.png", DenseForm::JpegAndAlpha},
+        {"L*/ui/*/[Bb]t*.4.png", DenseForm::JpegAndAlpha},
+        // Light added to the screen: opaque, black where there is none.
+        {"base/elements/bonuslight0[123].10.png", DenseForm::Jpeg},
+        {"base/R1280x720/ui/help/ElementsForHelp/bonuslight0[123].10.png", DenseForm::Jpeg},
+        {"base/elements/box0[12]light.25.png", DenseForm::Jpeg},
+        {"base/R*/ui/mainmenu/lighbig.15.png", DenseForm::Jpeg},
+        // The map's opaque pictures of the monuments.
+        {"base/ui/mapscreen/legendpic0[1234567].png", DenseForm::Jpeg},
     };
     for (const auto& d : designed)
-        if (fnmatch(d.Pattern, normalName.c_str(), 0) == 0) return d.Form;
+        if (fnmatch(d.Pattern, normalName.c_str(), FNM_PATHNAME) == 0) return d.Form;
     return DenseForm::Same;
 }
 

@@ -52,8 +52,8 @@ FilePtr OpenForWrite(const std::string& path) {
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 // The dense set's JPEGs: pictures drawn as JPEG lose this much quality, those drawn as PNG take this one.
-constexpr int DenseJpegQualityDrop = 5;
-constexpr int DensePngQuality = 92;
+constexpr int DenseJpegQualityDrop = 7;
+constexpr int DensePngQuality = 90;
 
 // A picture stored as plain JPEG loses its alpha: only its outermost pixels may be translucent (the
 // anti-aliased edge of a frame, which the game shows over its black ground).

@@ -379,7 +379,7 @@ ARTGEN_MODULE(scorescreens) {
                 [part](ArtContext& ctx) { return Sequence(CreditsPart(ctx, part)); }, {.Dense = DenseStore::Jpeg}, 3.0);
     reg.Add("base/<R>/ui/credits/korvanelogo.png", [](ArtContext&) { return Sequence(KorvaneLogo()); });
     reg.Add("<L>/ui/credits/credits.png", [](ArtContext& ctx) { return Sequence(ScrollTitle(ctx.Words(Tr("ui/credits/credits", "Credits")))); });
-    reg.Add("<L>/ui/credits/btmmenu.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/credits/btmmenu", "Menu")), 110, 36, ctx.SubSeed("b"), 20); });
+    reg.Add("<L>/ui/credits/btmmenu.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/credits/btmmenu", "Menu")), 110, 36, ctx.SubSeed("b"), 20); }, {.Dense = DenseStore::JpegAndAlpha});
     // Welcome and congratulations titles.
     reg.Add("<L>/ui/congrats/welcome.png", [](ArtContext& ctx) { return Sequence(ScrollTitle(ctx.Words(Tr("ui/congrats/welcome", "Welcome!")))); });
     // The fireworks' sparks: soft round glows in the four burst colours and a white-hot one (20 x 20).
