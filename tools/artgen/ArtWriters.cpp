@@ -56,7 +56,7 @@ constexpr int DenseJpegQualityDrop = 7;
 constexpr int DensePngQuality = 90;
 
 // A picture stored as plain JPEG loses its alpha: only its outermost pixels may be translucent (the
-// anti-aliased edge of a frame, which the game shows over its black ground).
+// anti-aliased edge of a frame).
 void CheckOpaqueInside(const std::string& path, const Canvas& c) {
     const int margin = 2 * c.Density(), w = c.PixelWidth(), h = c.PixelHeight(), s = c.StridePixels();
     for (int y = margin; y < h - margin; ++y)
@@ -131,8 +131,12 @@ void WritePng(const std::string& path, const Canvas& c) {
 
 int DenseJpegQuality(int quality) { return std::max(75, quality - DenseJpegQualityDrop); }
 
-JpegStyle DensePngAsJpeg(DenseStore store) {
-    return JpegStyle{.Quality = DensePngQuality, .FullChroma = true, .StraightColour = store == DenseStore::JpegAndAlpha};
+JpegStyle DensePngAsJpeg() {
+    // Straight colours: beside a companion the game blends them by its alpha; alone, a translucent
+    // frame edge becomes opaque in its own colour, which is nearest to what the screen showed there
+    // (the game does not clear behind a full-screen picture: it blended the edge over whatever the
+    // last screen left).
+    return JpegStyle{.Quality = DensePngQuality, .FullChroma = true, .StraightColour = true};
 }
 
 std::vector<uint32_t> StraightColoursFilled(const Canvas& c) {
@@ -411,11 +415,9 @@ std::vector<std::string> WriteSequence(const std::string& path, const Sequence& 
         std::vector<const Canvas*> images;
         for (const Canvas& c : seq.Frames) images.push_back(&c);
         WriteGif(path, images, options.GifAlphaCut, options.GifMatte);
-    } else if (store == DenseStore::Jpeg) {
-        CheckOpaqueInside(path, strip);
-        WriteJpeg(p.string(), strip, DensePngAsJpeg(store));
-    } else if (store == DenseStore::JpegAndAlpha) {
-        WriteJpeg(p.string(), strip, DensePngAsJpeg(store));
+    } else if (store != DenseStore::Png) {
+        if (store == DenseStore::Jpeg) CheckOpaqueInside(path, strip);
+        WriteJpeg(p.string(), strip, DensePngAsJpeg());
     } else if (ext == ".png") {
         WritePng(path, strip);
     } else if (ext == ".jpg") {

@@ -20,9 +20,9 @@ struct Sequence {
 // How the dense set stores a picture drawn as PNG. Its four times the pixels make lossless PNG the
 // package's bulk, and at twice the density JPEG's losses at high quality and full chroma are not seen.
 enum class DenseStore {
-    Png,           // as drawn: sprites of mostly transparency, light on black, fonts
-    Jpeg,          // opaque, or translucent only in its outermost pixels over the black the game clears to:
-                   // composited on black, as the screen shows it
+    Png,           // as drawn: sprites of mostly transparency (PNG packs their repeated frames better), fonts
+    Jpeg,          // opaque, or translucent only in its outermost pixels (the anti-aliased edge of a frame
+                   // round the whole screen): that edge is drawn opaque in its own colour
     JpegAndAlpha,  // straight colours as JPEG beside the "_a" alpha companion
 };
 
@@ -44,8 +44,8 @@ struct JpegStyle {
 
 // The dense set's JPEG quality for a job's own: its blocks cover a quarter of the layout's area.
 int DenseJpegQuality(int quality);
-// The dense set's quality and sampling for pictures drawn as PNG.
-JpegStyle DensePngAsJpeg(DenseStore store);
+// The dense set's quality, sampling and colours for pictures drawn as PNG.
+JpegStyle DensePngAsJpeg();
 
 // Frame count written in a file name: the number between the first and second dot, else 1.
 int FrameCountFromName(const std::string& fileName);
