@@ -79,7 +79,12 @@ std::string SequenceNameFromPath(std::string_view path)
 
 bool IsAlphaKindZeroName(std::string_view path)
 {
-	return EndsWithAny(path, AlphaKindZeroNames);
+	if (EndsWithAny(path, AlphaKindZeroNames))
+		return true;
+	// The dense set stores some of the PNG pictures as JPEG: the twin gets the same format.
+	constexpr std::string_view Jpeg = ".jpg";
+	return EndsWithNoCase(path, Jpeg)
+		&& EndsWithAny(std::string(path.substr(0, path.size() - Jpeg.size())) + ".png", AlphaKindZeroNames);
 }
 
 bool IsLowVideoMemoryName(std::string_view path)

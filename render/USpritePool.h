@@ -114,7 +114,8 @@ private:
 // The sequence name of a picture path: lower-cased, without a leading "graphics/" (or the dense
 // set's "graphics@2x/"), cut at the first ".".
 std::string SequenceNameFromPath(std::string_view path);
-// Whether the path ends (any case) with one of the twelve names of on/off transparency (AlphaKind 0).
+// Whether the path ends (any case) with one of the twelve names of on/off transparency (AlphaKind 0),
+// or is the ".jpg" twin of one named ".png".
 bool IsAlphaKindZeroName(std::string_view path);
 // Whether the path ends (any case) with one of the 48 names skipped when video memory is low.
 bool IsLowVideoMemoryName(std::string_view path);

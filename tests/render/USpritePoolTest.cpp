@@ -47,13 +47,37 @@ TEST_F(SpritePoolTest, NamesAndFileTablesFollowThePath)
 {
 	EXPECT_EQ(SequenceNameFromPath("graphics/base/characters/WorkerWalk.16.gif"), "base/characters/workerwalk");
 	EXPECT_EQ(SequenceNameFromPath("graphics/L1033/ui/Help.png"), "l1033/ui/help");
-	EXPECT_TRUE(IsAlphaKindZeroName("graphics/base/ui/mainmenu/MAINMENU.JPG"));
-	EXPECT_TRUE(IsAlphaKindZeroName("graphics/no-gfx/base/backtextures/mainback.jpg")); // ends with back.jpg
-	EXPECT_FALSE(IsAlphaKindZeroName("graphics/base/ui/mainmenu.png"));
 	EXPECT_TRUE(IsLowVideoMemoryName("graphics/base/levels/03/Gik.70.gif"));
 	EXPECT_TRUE(IsLowVideoMemoryName("graphics/base/levels/01/seagull.106.gif"));
 	EXPECT_FALSE(IsLowVideoMemoryName("graphics/base/levels/01/gik.71.gif"));
 	EXPECT_EQ(GfxFileName("base/R800x600/levels/03"), "graphics/base-R800x600-levels-03.gfx");
+}
+
+TEST_F(SpritePoolTest, OnOffTransparencyGoesByTheNameWhateverTheExtension)
+{
+	// The dense set stores some of these pictures as JPEG where the normal set has PNG: both forms
+	// must get the same texture format.
+	const struct {
+		const char *Path;
+		bool AlphaKindZero;
+	} cases[] = {
+		{"graphics/base/ui/mainmenu/MAINMENU.JPG", true},
+		{"graphics/no-gfx/base/backtextures/mainback.jpg", true}, // ends with "back"
+		{"graphics/base/R1280x720/ui/highscores/highscores.png", true},
+		{"graphics@2x/base/R1280x720/ui/highscores/highscores.jpg", true},
+		{"graphics/base/R800x600/ui/help/Help.png", true},
+		{"graphics@2x/base/R800x600/ui/help/Help.jpg", true},
+		{"graphics@2x/no-gfx/base/R1280x720/loading/SplashScreen.jpg", true},
+		{"graphics/base/R1280x720/levels/01/back.jpg", true},
+		{"graphics/base/ui/mainmenu.png", false},
+		{"graphics/L1033/ui/highscores/highscores_sign.png", false},
+		{"graphics/base/R1280x720/levels/01/flags.60.jpg", false},
+		{"graphics/base/ui/controllerentername/btnback.png", false}, // "back.jpg" has no PNG twin
+		{"graphics/base/R1280x720/levels/01/back.1.jpg", false},     // a frame count is part of the name
+		{"graphics/base/ui/help/Help.gif", false},
+	};
+	for (const auto &c : cases)
+		EXPECT_EQ(IsAlphaKindZeroName(c.Path), c.AlphaKindZero) << c.Path;
 }
 
 TEST_F(SpritePoolTest, FoldersLoadPngThenGifThenJpgWithCompanionsAndAlphaKinds)

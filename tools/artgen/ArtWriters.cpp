@@ -51,6 +51,21 @@ FilePtr OpenForWrite(const std::string& path) {
 
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
+// The dense set's JPEGs: pictures drawn as JPEG lose this much quality, those drawn as PNG take this one.
+constexpr int DenseJpegQualityDrop = 7;
+constexpr int DensePngQuality = 90;
+
+// A picture stored as plain JPEG loses its alpha: only its outermost pixels may be translucent (the
+// anti-aliased edge of a frame).
+void CheckOpaqueInside(const std::string& path, const Canvas& c) {
+    const int margin = 2 * c.Density(), w = c.PixelWidth(), h = c.PixelHeight(), s = c.StridePixels();
+    for (int y = margin; y < h - margin; ++y)
+        for (int x = margin; x < w - margin; ++x)
+            if ((c.Pixels()[y * s + x] >> 24) != 255)
+                throw std::runtime_error(path + ": translucent at " + std::to_string(x) + "," + std::to_string(y) +
+                                         ", cannot be a plain JPEG");
+}
+
 }  // namespace
 
 int FrameCountFromName(const std::string& fileName) {
@@ -114,7 +129,75 @@ void WritePng(const std::string& path, const Canvas& c) {
     png_destroy_write_struct(&png, &info);
 }
 
-void WriteJpeg(const std::string& path, const Canvas& c, int quality) {
+int DenseJpegQuality(int quality) { return std::max(75, quality - DenseJpegQualityDrop); }
+
+JpegStyle DensePngAsJpeg() {
+    // Straight colours: beside a companion the game blends them by its alpha; alone, a translucent
+    // frame edge becomes opaque in its own colour, which is nearest to what the screen showed there
+    // (the game does not clear behind a full-screen picture: it blended the edge over whatever the
+    // last screen left).
+    return JpegStyle{.Quality = DensePngQuality, .FullChroma = true, .StraightColour = true};
+}
+
+std::vector<uint32_t> StraightColoursFilled(const Canvas& c) {
+    // Level 0 holds the premultiplied sums and alpha of each pixel; each further level sums 2 x 2 of
+    // the one below. A pixel without alpha takes the straight colour of its square one level up.
+    struct Level {
+        int W = 0, H = 0;
+        std::vector<std::array<float, 4>> Sum;  // premultiplied r, g, b and alpha, 0..255
+    };
+    const int w = c.PixelWidth(), h = c.PixelHeight(), stride = c.StridePixels();
+    const uint32_t* px = c.Pixels();
+    std::vector<Level> levels(1);
+    levels[0] = Level{w, h, std::vector<std::array<float, 4>>(static_cast<size_t>(w) * h)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = px[y * stride + x];
+            levels[0].Sum[static_cast<size_t>(y) * w + x] = {static_cast<float>((p >> 16) & 0xFF), static_cast<float>((p >> 8) & 0xFF),
+                                                              static_cast<float>(p & 0xFF), static_cast<float>(p >> 24)};
+        }
+    while (levels.back().W > 1 || levels.back().H > 1) {
+        const Level& fine = levels.back();
+        Level coarse{(fine.W + 1) / 2, (fine.H + 1) / 2, {}};
+        coarse.Sum.assign(static_cast<size_t>(coarse.W) * coarse.H, {0, 0, 0, 0});
+        for (int y = 0; y < fine.H; ++y)
+            for (int x = 0; x < fine.W; ++x) {
+                auto& to = coarse.Sum[static_cast<size_t>(y / 2) * coarse.W + x / 2];
+                const auto& from = fine.Sum[static_cast<size_t>(y) * fine.W + x];
+                for (int k = 0; k < 4; ++k) to[k] += from[k];
+            }
+        levels.push_back(std::move(coarse));
+    }
+    // Top down: every level's sums become straight colours (alpha 255 where something was found).
+    for (size_t l = levels.size(); l-- > 0;) {
+        Level& level = levels[l];
+        for (int y = 0; y < level.H; ++y)
+            for (int x = 0; x < level.W; ++x) {
+                auto& v = level.Sum[static_cast<size_t>(y) * level.W + x];
+                if (v[3] > 0) {
+                    for (int k = 0; k < 3; ++k) v[k] = std::min(255.0f, v[k] * 255.0f / v[3]);
+                } else if (l + 1 < levels.size()) {
+                    v = levels[l + 1].Sum[static_cast<size_t>(y / 2) * levels[l + 1].W + x / 2];
+                }
+            }
+    }
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    std::vector<Rgba8> row(w);
+    for (int y = 0; y < h; ++y) {
+        // Pixels with alpha keep exactly the colour the PNG writer gives them.
+        UnpremultiplyRow(px + y * stride, w, row.data());
+        for (int x = 0; x < w; ++x) {
+            const auto& filled = levels[0].Sum[static_cast<size_t>(y) * w + x];
+            auto channel = [](float v) { return static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+            out[static_cast<size_t>(y) * w + x] =
+                row[x].a > 0 ? 0xFF000000u | uint32_t{row[x].r} << 16 | uint32_t{row[x].g} << 8 | row[x].b
+                             : 0xFF000000u | channel(filled[0]) << 16 | channel(filled[1]) << 8 | channel(filled[2]);
+        }
+    }
+    return out;
+}
+
+void WriteJpeg(const std::string& path, const Canvas& c, const JpegStyle& style) {
     FilePtr f = OpenForWrite(path);
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
@@ -126,15 +209,19 @@ void WriteJpeg(const std::string& path, const Canvas& c, int quality) {
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_set_quality(&cinfo, style.Quality, TRUE);
+    if (style.FullChroma)
+        for (int k = 0; k < cinfo.num_components; ++k) cinfo.comp_info[k].h_samp_factor = cinfo.comp_info[k].v_samp_factor = 1;
     cinfo.optimize_coding = TRUE;
     jpeg_start_compress(&cinfo, TRUE);
-    const uint32_t* px = c.Pixels();
-    const int s = c.StridePixels();
+    // Straight colours for a companion; else premultiplied, which is the picture composited on black.
+    const std::vector<uint32_t> straight = style.StraightColour ? StraightColoursFilled(c) : std::vector<uint32_t>{};
+    const uint32_t* px = style.StraightColour ? straight.data() : c.Pixels();
+    const int s = style.StraightColour ? c.PixelWidth() : c.StridePixels();
     std::vector<uint8_t> row(static_cast<size_t>(c.PixelWidth()) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
         const uint32_t* src = px + cinfo.next_scanline * s;
-        for (int x = 0; x < c.PixelWidth(); ++x) {  // premultiplied = composited on black
+        for (int x = 0; x < c.PixelWidth(); ++x) {
             row[x * 3] = (src[x] >> 16) & 0xFF;
             row[x * 3 + 1] = (src[x] >> 8) & 0xFF;
             row[x * 3 + 2] = src[x] & 0xFF;
@@ -278,8 +365,36 @@ void WriteGif(const std::string& path, const std::vector<const Canvas*>& images,
     if (!ok) throw std::runtime_error("giflib failed on " + path);
 }
 
-void WriteSequence(const std::string& path, const Sequence& seq, const WriteOptions& options) {
+std::string AlphaCompanionPath(const std::string& path) {
     const std::filesystem::path p(path);
+    const std::string name = p.filename().string();
+    const size_t dot = name.find('.');
+    std::string rest = name.substr(dot);
+    rest = rest.substr(0, rest.rfind('.')) + ".png";
+    return (p.parent_path() / (name.substr(0, dot) + "_a" + rest)).string();
+}
+
+namespace {
+
+// The companion of a picture: its alpha as grey (the game reads the blue channel).
+void WriteAlphaCompanion(const std::string& path, const Canvas& strip) {
+    const PixelDensity density(strip.Density());
+    Canvas alpha(strip.Width(), strip.Height());
+    const uint32_t* src = strip.Pixels();
+    uint32_t* dst = alpha.Pixels();
+    for (int y = 0; y < strip.PixelHeight(); ++y)
+        for (int x = 0; x < strip.PixelWidth(); ++x) {
+            const uint32_t a = src[y * strip.StridePixels() + x] >> 24;
+            dst[y * alpha.StridePixels() + x] = 0xFF000000u | a << 16 | a << 8 | a;
+        }
+    alpha.MarkDirty();
+    WritePng(path, alpha);
+}
+
+}  // namespace
+
+std::vector<std::string> WriteSequence(const std::string& path, const Sequence& seq, const WriteOptions& options) {
+    std::filesystem::path p(path);
     std::filesystem::create_directories(p.parent_path());
     std::string ext = p.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -288,37 +403,35 @@ void WriteSequence(const std::string& path, const Sequence& seq, const WriteOpti
     if (!multi && FrameCountFromName(path) != frames)
         throw std::runtime_error(path + ": name says " + std::to_string(FrameCountFromName(path)) + " frames, drawn " +
                                  std::to_string(frames));
+    const bool dense = !seq.Frames.empty() && seq.Frames[0].Density() > 1;
+    const DenseStore store = dense && ext == ".png" ? options.Dense : DenseStore::Png;
+    if (store != DenseStore::Png) {
+        std::filesystem::remove(p);  // the PNG form an earlier run may have left
+        p.replace_extension(".jpg");
+    }
+    std::vector<std::string> written{p.string()};
+    const Canvas strip = frames == 1 ? seq.Frames[0].Clone() : MakeStrip(seq);
     if (multi) {
         std::vector<const Canvas*> images;
         for (const Canvas& c : seq.Frames) images.push_back(&c);
         WriteGif(path, images, options.GifAlphaCut, options.GifMatte);
+    } else if (store != DenseStore::Png) {
+        if (store == DenseStore::Jpeg) CheckOpaqueInside(path, strip);
+        WriteJpeg(p.string(), strip, DensePngAsJpeg());
+    } else if (ext == ".png") {
+        WritePng(path, strip);
+    } else if (ext == ".jpg") {
+        WriteJpeg(path, strip, JpegStyle{.Quality = dense ? DenseJpegQuality(options.JpegQuality) : options.JpegQuality});
+    } else if (ext == ".gif") {
+        WriteGif(path, {&strip}, options.GifAlphaCut, options.GifMatte);
     } else {
-        const Canvas strip = frames == 1 ? seq.Frames[0].Clone() : MakeStrip(seq);
-        if (ext == ".png") WritePng(path, strip);
-        else if (ext == ".jpg") WriteJpeg(path, strip, options.JpegQuality);
-        else if (ext == ".gif") WriteGif(path, {&strip}, options.GifAlphaCut, options.GifMatte);
-        else throw std::runtime_error(path + ": unknown picture format");
+        throw std::runtime_error(path + ": unknown picture format");
     }
-    if (options.AlphaCompanion) {
-        // <base>_a.<rest>: same frame infix, alpha as grey.
-        const std::string name = p.filename().string();
-        const size_t dot = name.find('.');
-        std::string rest = name.substr(dot);
-        rest = rest.substr(0, rest.rfind('.')) + ".png";
-        const std::string compPath = (p.parent_path() / (name.substr(0, dot) + "_a" + rest)).string();
-        const Canvas strip = frames == 1 ? seq.Frames[0].Clone() : MakeStrip(seq);
-        const PixelDensity density(strip.Density());
-        Canvas alpha(strip.Width(), strip.Height());
-        const uint32_t* src = strip.Pixels();
-        uint32_t* dst = alpha.Pixels();
-        for (int y = 0; y < strip.PixelHeight(); ++y)
-            for (int x = 0; x < strip.PixelWidth(); ++x) {
-                const uint32_t a = src[y * strip.StridePixels() + x] >> 24;
-                dst[y * alpha.StridePixels() + x] = 0xFF000000u | a << 16 | a << 8 | a;
-            }
-        alpha.MarkDirty();
-        WritePng(compPath, alpha);
+    if (options.AlphaCompanion || store == DenseStore::JpegAndAlpha) {
+        written.push_back(AlphaCompanionPath(p.string()));
+        WriteAlphaCompanion(written.back(), strip);
     }
+    return written;
 }
 
 }  // namespace vantero::art

@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
     std::atomic<size_t> nextJob{0};
     std::mutex outputLock;
     std::vector<std::string> errors;
+    std::set<fs::path> written;  // every file the jobs wrote, companions included
     auto worker = [&]() {
         for (size_t i; (i = nextJob++) < selected.size();) {
             const ExpandedJob& j = selected[i];
@@ -144,7 +145,11 @@ int main(int argc, char** argv) {
                 const PixelDensity jobDensity(density);
                 ArtContext ctx(j.JobLayout, gameData, j.Path, out, cfg);
                 const Sequence seq = j.Job->Draw(ctx);
-                WriteSequence((fs::path(out) / j.Path).string(), seq, j.Job->Options);
+                const std::vector<std::string> files = WriteSequence((fs::path(out) / j.Path).string(), seq, j.Job->Options);
+                {
+                    std::lock_guard<std::mutex> lock(outputLock);
+                    for (const std::string& f : files) written.insert(fs::path(f).lexically_normal());
+                }
                 if (!quiet) {
                     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
                     std::lock_guard<std::mutex> lock(outputLock);
@@ -160,19 +165,14 @@ int main(int argc, char** argv) {
     for (unsigned t = 0; t < std::min<size_t>(threads, std::max<size_t>(1, selected.size())); ++t) pool.emplace_back(worker);
     for (auto& t : pool) t.join();
 
-    // A full run leaves exactly the pictures it drew (files in sub-folders only; packed .gfx beside them stay).
+    // A full run leaves exactly the files it wrote (in sub-folders only; packed .gfx beside them stay): a
+    // picture the dense set now stores in another form, or a companion no longer written, must not linger.
     if (modules.empty() && only.empty() && errors.empty()) {
-        std::set<fs::path> written;
-        for (const ExpandedJob& j : selected) written.insert((fs::path(out) / j.Path).lexically_normal());
-        for (const auto& e : fs::recursive_directory_iterator(out)) {
-            if (!e.is_regular_file() || e.path().parent_path() == fs::path(out)) continue;
-            const fs::path p = e.path().lexically_normal();
-            if (written.count(p)) continue;
-            // Alpha companions belong to their picture.
-            const std::string name = p.filename().string();
-            if (name.find("_a.") != std::string::npos) continue;
-            fs::remove(p);
-        }
+        std::vector<fs::path> stale;
+        for (const auto& e : fs::recursive_directory_iterator(out))
+            if (e.is_regular_file() && e.path().parent_path() != fs::path(out) && !written.count(e.path().lexically_normal()))
+                stale.push_back(e.path());
+        for (const fs::path& p : stale) fs::remove(p);
     }
 
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -469,7 +469,7 @@ Canvas MenuBracket(ArtContext& ctx) {
 
 ARTGEN_MODULE(dialogs) {
     // Tips.
-    reg.Add("base/ui/tips/bg02.png", [](ArtContext& ctx) { return Sequence(TipBubble(ctx.SubSeed("bubble"))); });
+    reg.Add("base/ui/tips/bg02.png", [](ArtContext& ctx) { return Sequence(TipBubble(ctx.SubSeed("bubble"))); }, {.Dense = DenseStore::JpegAndAlpha});
     reg.Add("base/ui/tips/arrow1.8.png", [](ArtContext&) { return SwapArrows(true); });
     reg.Add("base/ui/tips/arrow2.8.png", [](ArtContext&) { return SwapArrows(false); });
     reg.Add("base/ui/tips/arrow3.8.png", [](ArtContext&) { return PointerArrow(); });
@@ -484,15 +484,16 @@ ARTGEN_MODULE(dialogs) {
             GoldStroke(cr, 2.2, cy - r, cy + r, s == ButtonState::Hover);
         }, 10.5);
     });
-    reg.Add("<L>/ui/tips/btntipsoff.4.png", [](ArtContext& ctx) { return TextButton(120, 28, ctx.SubSeed("b"), ctx.Words(Tr("ui/tips/btntipsoff", "Tips off"))); });
+    reg.Add("<L>/ui/tips/btntipsoff.4.png", [](ArtContext& ctx) { return TextButton(120, 28, ctx.SubSeed("b"), ctx.Words(Tr("ui/tips/btntipsoff", "Tips off"))); }, {.Dense = DenseStore::JpegAndAlpha});
 
     // Yes/no and layout dialogs.
-    reg.Add("base/ui/confirm/confirm.png", [](ArtContext& ctx) { return Sequence(DialogTablet(ConfirmWidth, ConfirmHeight, ctx.SubSeed("tablet"), 17)); });
-    reg.Add("<L>/ui/confirm/btyes.4.png", [](ArtContext& ctx) { return TextButton(100, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/confirm/btyes", "Yes"))); });
-    reg.Add("<L>/ui/confirm/btno.4.png", [](ArtContext& ctx) { return TextButton(100, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/confirm/btno", "No"))); });
+    reg.Add("base/ui/confirm/confirm.png", [](ArtContext& ctx) { return Sequence(DialogTablet(ConfirmWidth, ConfirmHeight, ctx.SubSeed("tablet"), 17)); },
+            {.Dense = DenseStore::JpegAndAlpha});
+    reg.Add("<L>/ui/confirm/btyes.4.png", [](ArtContext& ctx) { return TextButton(100, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/confirm/btyes", "Yes"))); }, {.Dense = DenseStore::JpegAndAlpha});
+    reg.Add("<L>/ui/confirm/btno.4.png", [](ArtContext& ctx) { return TextButton(100, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/confirm/btno", "No"))); }, {.Dense = DenseStore::JpegAndAlpha});
 
     // Options.
-    reg.Add("base/ui/options/options.png", [](ArtContext& ctx) { return Sequence(OptionsFrame(ctx)); }, {}, 2.0);
+    reg.Add("base/ui/options/options.png", [](ArtContext& ctx) { return Sequence(OptionsFrame(ctx)); }, {.Dense = DenseStore::JpegAndAlpha}, 2.0);
     reg.Add("base/ui/options/sound.png", [](ArtContext&) { return Sequence(Knob(false, false)); });
     reg.Add("base/ui/options/sound_hot.png", [](ArtContext&) { return Sequence(Knob(false, true)); });
     reg.Add("base/ui/options/music.png", [](ArtContext&) { return Sequence(Knob(true, false)); });
@@ -503,10 +504,10 @@ ARTGEN_MODULE(dialogs) {
     reg.Add("base/ui/options/redhot.png", [](ArtContext&) { return Sequence(Switch(false, true)); });
     reg.Add("base/ui/options/arr_left.4.png", [](ArtContext& ctx) { return ButtonStrip(28, 28, ctx.SubSeed("b"), ArrowIcon(-1), 12); });
     reg.Add("base/ui/options/arr_right.4.png", [](ArtContext& ctx) { return ButtonStrip(28, 28, ctx.SubSeed("b"), ArrowIcon(1), 12); });
-    reg.Add("<L>/ui/options/btok.4.png", [](ArtContext& ctx) { return TextButton(110, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/options/btok", "OK"))); });
-    reg.Add("<L>/ui/options/btcancel.4.png", [](ArtContext& ctx) { return TextButton(110, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/options/btcancel", "Cancel"))); });
-    reg.Add("<L>/ui/options/btcredits.4.png", [](ArtContext& ctx) { return TextButton(110, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/options/btcredits", "Credits"))); });
-    reg.Add("<L>/ui/options/BtResolutions.4.png", [](ArtContext& ctx) { return TextButton(110, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/options/BtResolutions", "Layout"))); });
+    reg.Add("<L>/ui/options/btok.4.png", [](ArtContext& ctx) { return TextButton(110, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/options/btok", "OK"))); }, {.Dense = DenseStore::JpegAndAlpha});
+    reg.Add("<L>/ui/options/btcancel.4.png", [](ArtContext& ctx) { return TextButton(110, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/options/btcancel", "Cancel"))); }, {.Dense = DenseStore::JpegAndAlpha});
+    reg.Add("<L>/ui/options/btcredits.4.png", [](ArtContext& ctx) { return TextButton(110, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/options/btcredits", "Credits"))); }, {.Dense = DenseStore::JpegAndAlpha});
+    reg.Add("<L>/ui/options/BtResolutions.4.png", [](ArtContext& ctx) { return TextButton(110, 36, ctx.SubSeed("b"), ctx.Words(Tr("ui/options/BtResolutions", "Layout"))); }, {.Dense = DenseStore::JpegAndAlpha});
 
     // Roll menu: the scroll's buttons sit at the RollMenu0N positions, relative to RollMenuAni.
     reg.Add("<L>/ui/rollmenu/menuani.5.png", [](ArtContext& ctx) {
@@ -515,14 +516,14 @@ ARTGEN_MODULE(dialogs) {
         const int bottom = v.Int("RollMenu04Y") - v.Int("RollMenuAniY") + 34;
         const int w = 2 * (v.Int("RollMenu01X") - v.Int("RollMenuAniX")) + 120;
         return MenuScroll(ctx, w, top, bottom);
-    }, {}, 2.0);
+    }, {.Dense = DenseStore::JpegAndAlpha}, 2.0);
     static constexpr Phrase labels[] = {Tr("ui/rollmenu/btmenu00", "Menu"), Tr("ui/rollmenu/btmenu01", "Resume"),
                                         Tr("ui/rollmenu/btmenu02", "Options"), Tr("ui/rollmenu/btmenu03", "Help"),
                                         Tr("ui/rollmenu/btmenu04", "Exit")};
     for (int i = 0; i < 5; ++i) {
         const Phrase label = labels[i];
         reg.Add("<L>/ui/rollmenu/btmenu0" + std::to_string(i) + ".4.png",
-                [label](ArtContext& ctx) { return TextButton(120, 34, ctx.SubSeed("b"), ctx.Words(label)); });
+                [label](ArtContext& ctx) { return TextButton(120, 34, ctx.SubSeed("b"), ctx.Words(label)); }, {.Dense = DenseStore::JpegAndAlpha});
     }
     reg.Add("<L>/ui/rollmenu/menu01.png", [](ArtContext& ctx) { return Sequence(MenuBracket(ctx)); });
 }

@@ -474,7 +474,7 @@ ARTGEN_MODULE(elements) {
         reg.Add(base + ".10.png", [=](ArtContext& ctx) { return BonusRest(b, cell(ctx), seed); }, {}, 2.0);
         reg.Add(base + "sel.10.png", [=](ArtContext& ctx) { return BonusSelected(b, cell(ctx), seed); }, {}, 2.0);
         reg.Add(base + "kill.12.png", [=](ArtContext& ctx) { return BonusExplode(b, cell(ctx), seed); }, {}, 2.0);
-        reg.Add("base/elements/bonuslight" + nn + ".10.png", [=](ArtContext&) { return BonusLight(b); });
+        reg.Add("base/elements/bonuslight" + nn + ".10.png", [=](ArtContext&) { return BonusLight(b); }, {.Dense = DenseStore::Jpeg});
     }
     for (int f = 1; f <= 2; ++f)
         reg.Add("base/elements/fireball0" + std::to_string(f) + ".8.png",
@@ -483,7 +483,7 @@ ARTGEN_MODULE(elements) {
         const std::string base = "base/elements/box0" + std::to_string(k);
         const uint32_t seed = 0xB10C + k;   // one stone per block kind, in all of its looks
         reg.Add(base + ".png", [=](ArtContext&) { return Sequence(BlockFace(k, 50, 50, seed)); });
-        reg.Add(base + "light.25.png", [=](ArtContext&) { return BlockLight(k); });
+        reg.Add(base + "light.25.png", [=](ArtContext&) { return BlockLight(k); }, {.Dense = DenseStore::Jpeg});
         reg.Add(base + "dropped.png", [=](ArtContext&) { return Sequence(BlockSide(k, 50, seed)); });
         reg.Add(base + "rotate.10.png", [=](ArtContext&) { return BlockRotate(k, seed); });
     }

@@ -308,9 +308,9 @@ ARTGEN_MODULE(helpscreen) {
     reg.Add("base/ui/help/bg2.png", [](ArtContext& ctx) { return Sequence(SampleBoard(ctx, MatchW, MatchH, "bc")); }, {}, 2.0);
     reg.Add("base/ui/help/bg3.png", [](ArtContext& ctx) { return Sequence(SampleBoard(ctx, BonusW, BonusH, "c")); }, {}, 1.0);
     reg.Add("base/<R>/ui/help/shutter1.jpg", [](ArtContext& ctx) { return Sequence(Shutter(ctx)); }, WriteOptions{.JpegQuality = 95}, 4.0);
-    reg.Add("<L>/ui/help/btdone.4.png", [](ArtContext& ctx) { return TextButton(DoneW, DoneH, ctx.SubSeed("b"), ctx.Words(Tr("ui/help/btdone", "Done"))); });
+    reg.Add("<L>/ui/help/btdone.4.png", [](ArtContext& ctx) { return TextButton(DoneW, DoneH, ctx.SubSeed("b"), ctx.Words(Tr("ui/help/btdone", "Done"))); }, {.Dense = DenseStore::JpegAndAlpha});
     reg.Add("<L>/ui/help/help_sign.png", [](ArtContext& ctx) { return Sequence(Sign(ctx)); });
-    reg.Add("base/<R>/ui/help/Help.png", [](ArtContext& ctx) { return Sequence(HelpBackdrop(ctx)); }, {}, 4.0);
+    reg.Add("base/<R>/ui/help/Help.png", [](ArtContext& ctx) { return Sequence(HelpBackdrop(ctx)); }, {.Dense = DenseStore::Jpeg}, 4.0);
 
     // The wide layout's demonstration pieces: the 800 x 600 board's own pictures (50 px).
     struct Piece { const char* Module; const char* Source; const char* Name; };
@@ -331,7 +331,10 @@ ARTGEN_MODULE(helpscreen) {
     };
     for (const Piece& p : pieces) {
         const std::string module = p.Module, source = p.Source;
+        // The bonus lights are stored like their originals.
+        const bool light = std::string(p.Name).rfind("bonuslight", 0) == 0;
         reg.AddForLayout(Layout::R1280x720, std::string("base/R1280x720/ui/help/ElementsForHelp/") + p.Name,
-                         [module, source](ArtContext& ctx) { return ForeignPicture(ctx, module, source); }, {}, 1.5);
+                         [module, source](ArtContext& ctx) { return ForeignPicture(ctx, module, source); },
+                         {.Dense = light ? DenseStore::Jpeg : DenseStore::Png}, 1.5);
     }
 }

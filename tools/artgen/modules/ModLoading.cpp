@@ -186,5 +186,5 @@ ARTGEN_MODULE(loading) {
             [](ArtContext& ctx) { return Sequence(BarLabel(ctx.Words(Tr("loading/preparing", "Preparing the site…")))); });
     reg.Add("<L>/loading/click.png", [](ArtContext& ctx) { return Sequence(LoadingButton(ctx.Words(Tr("loading/click", "Click to start building")))); });
     reg.Add("<L>/loading/Press.png", [](ArtContext& ctx) { return Sequence(LoadingButton(ctx.Words(Tr("loading/Press", "Press START to begin")))); });
-    reg.Add("no-gfx/base/<R>/loading/SplashScreen.png", [](ArtContext& ctx) { return Sequence(Splash(ctx)); }, {}, 5.0);
+    reg.Add("no-gfx/base/<R>/loading/SplashScreen.png", [](ArtContext& ctx) { return Sequence(Splash(ctx)); }, {.Dense = DenseStore::Jpeg}, 5.0);
 }

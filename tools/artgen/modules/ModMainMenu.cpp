@@ -339,7 +339,7 @@ Sequence StartButton(ArtContext& ctx, int state) {
 ARTGEN_MODULE(mainmenu) {
     reg.Add("base/<R>/ui/mainmenu/MainMenu.jpg", [](ArtContext& ctx) { return Sequence(MenuBackground(ctx)); },
             WriteOptions{.JpegQuality = 93}, 6.0);
-    reg.Add("base/<R>/ui/mainmenu/lighbig.15.png", [](ArtContext&) { return SunLight(); });
+    reg.Add("base/<R>/ui/mainmenu/lighbig.15.png", [](ArtContext&) { return SunLight(); }, {.Dense = DenseStore::Jpeg});
     reg.AddForLayout(Layout::R800x600, "base/R800x600/ui/mainmenu/subtext.png", [](ArtContext& ctx) { return Sequence(Subtext(ctx)); });
     reg.Add("<L>/<R>/ui/mainmenu/btn01def.10.png", [](ArtContext& ctx) { return StartButton(ctx, 0); }, {}, 1.5);
     reg.Add("<L>/<R>/ui/mainmenu/btn01on.10.png", [](ArtContext& ctx) { return StartButton(ctx, 1); }, {}, 1.5);
@@ -350,7 +350,8 @@ ARTGEN_MODULE(mainmenu) {
     for (int i = 0; i < 6; ++i) {
         const std::string name = "btn0" + std::to_string(i + 2);
         reg.Add("<L>/<R>/ui/mainmenu/" + name + ".4.png",
-                [i](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(labels[i]), 200, 44, ctx.SubSeed("menu"), 24); });
+                [i](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(labels[i]), 200, 44, ctx.SubSeed("menu"), 24); },
+                {.Dense = DenseStore::JpegAndAlpha});
     }
 }
 

@@ -711,7 +711,7 @@ ARTGEN_MODULE(mapscreen) {
         }
         reg.Add("base/ui/mapscreen/trophy" + nn + ".png", [m](ArtContext& ctx) { return Sequence(Trophy(ctx, m)); }, {}, 1.0);
         reg.Add("base/ui/mapscreen/smalltrophy" + nn + ".png", [m](ArtContext& ctx) { return Sequence(SmallTrophy(ctx, m)); }, {}, 1.0);
-        reg.Add("base/ui/mapscreen/legendpic" + nn + ".png", [m](ArtContext& ctx) { return Sequence(LegendPicture(ctx, m)); }, {}, 1.5);
+        reg.Add("base/ui/mapscreen/legendpic" + nn + ".png", [m](ArtContext& ctx) { return Sequence(LegendPicture(ctx, m)); }, {.Dense = DenseStore::Jpeg}, 1.5);
         reg.Add("base/ui/mapscreen/timelinefill" + nn + ".png", [m](ArtContext&) { return Sequence(TimelineFill(m)); });
         for (int stage = 1; stage <= 2; ++stage)
             reg.Add("base/ui/mapscreen/nfoscrollpic" + std::to_string(m) + std::to_string(stage) + ".png",
@@ -731,10 +731,10 @@ ARTGEN_MODULE(mapscreen) {
     reg.Add("base/ui/mapscreen/percentssm.8.png", [](ArtContext&) { return Percents(); });
     reg.Add("base/ui/mapscreen/nfoscroll.14.png", [](ArtContext& ctx) { return NfoScroll(ctx); }, {}, 1.5);
     // Words.
-    reg.Add("<L>/ui/mapscreen/btplay.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/mapscreen/btplay", "Play")), 120, 40, ctx.SubSeed("b"), 22); });
-    reg.Add("<L>/ui/mapscreen/btexit.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/mapscreen/btexit", "Menu")), 120, 40, ctx.SubSeed("b"), 22); });
+    reg.Add("<L>/ui/mapscreen/btplay.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/mapscreen/btplay", "Play")), 120, 40, ctx.SubSeed("b"), 22); }, {.Dense = DenseStore::JpegAndAlpha});
+    reg.Add("<L>/ui/mapscreen/btexit.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/mapscreen/btexit", "Menu")), 120, 40, ctx.SubSeed("b"), 22); }, {.Dense = DenseStore::JpegAndAlpha});
     // The exit of the map after the last monument, which leads on to the congratulations.
-    reg.Add("<L>/ui/mapscreen/btcelebrate.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/mapscreen/btcelebrate", "Celebrate")), 120, 40, ctx.SubSeed("b"), 22); });
+    reg.Add("<L>/ui/mapscreen/btcelebrate.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/mapscreen/btcelebrate", "Celebrate")), 120, 40, ctx.SubSeed("b"), 22); }, {.Dense = DenseStore::JpegAndAlpha});
     reg.Add("<L>/ui/mapscreen/locked.png", [](ArtContext& ctx) { return Sequence(WordSign(ctx, ctx.Words(Tr("ui/mapscreen/locked", "Locked")), Hex(0x8A1A10), 90, 30)); });
     reg.Add("<L>/ui/mapscreen/completed.png", [](ArtContext& ctx) { return Sequence(WordSign(ctx, ctx.Words(Tr("ui/mapscreen/completed", "Completed")), Hex(0x1E5A20), 90, 30)); });
     // The gauge's caption, drawn at the label place of the timeline (ConstructionLabel): the words

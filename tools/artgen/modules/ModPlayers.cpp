@@ -259,16 +259,16 @@ Canvas ControllerBackdrop(ArtContext& ctx) {
 }  // namespace
 
 ARTGEN_MODULE(players) {
-    reg.Add("base/ui/playas/PlayAs.png", [](ArtContext& ctx) { return Sequence(PlayAsFrame(ctx)); }, {}, 2.0);
+    reg.Add("base/ui/playas/PlayAs.png", [](ArtContext& ctx) { return Sequence(PlayAsFrame(ctx)); }, {.Dense = DenseStore::JpegAndAlpha}, 2.0);
     reg.Add("base/ui/playas/select_empty.png", [](ArtContext&) { return Sequence(SlotEmpty()); });
     reg.Add("base/ui/playas/select_sel.png", [](ArtContext&) { return Sequence(SlotHover()); });
     for (int i = 1; i <= 7; ++i)
         reg.Add("base/ui/playas/Select0" + std::to_string(i) + ".png",
                 [i](ArtContext& ctx) { return Sequence(SlotSelected(i, ctx.SubSeed("band"))); });
     reg.Add("base/ui/playas/statparch.png", [](ArtContext& ctx) { return Sequence(StatParch(ctx.SubSeed("parch"))); });
-    reg.Add("<L>/ui/playas/BtNew.4.png", [](ArtContext& ctx) { return TextButton(ButtonW, ButtonH, ctx.SubSeed("b"), ctx.Words(Tr("ui/playas/BtNew", "New"))); });
-    reg.Add("<L>/ui/playas/BtDelete.4.png", [](ArtContext& ctx) { return TextButton(ButtonW, ButtonH, ctx.SubSeed("b"), ctx.Words(Tr("ui/playas/BtDelete", "Delete"))); });
-    reg.Add("base/ui/newplayer/newplayer.png", [](ArtContext& ctx) { return Sequence(NewPlayerFrame(ctx)); }, {}, 1.5);
+    reg.Add("<L>/ui/playas/BtNew.4.png", [](ArtContext& ctx) { return TextButton(ButtonW, ButtonH, ctx.SubSeed("b"), ctx.Words(Tr("ui/playas/BtNew", "New"))); }, {.Dense = DenseStore::JpegAndAlpha});
+    reg.Add("<L>/ui/playas/BtDelete.4.png", [](ArtContext& ctx) { return TextButton(ButtonW, ButtonH, ctx.SubSeed("b"), ctx.Words(Tr("ui/playas/BtDelete", "Delete"))); }, {.Dense = DenseStore::JpegAndAlpha});
+    reg.Add("base/ui/newplayer/newplayer.png", [](ArtContext& ctx) { return Sequence(NewPlayerFrame(ctx)); }, {.Dense = DenseStore::JpegAndAlpha}, 1.5);
     reg.Add("base/ui/ControllerEnterName/BtnDel.4.png", [](ArtContext& ctx) { return DeleteKey(ctx.SubSeed("b")); });
     reg.Add("base/ui/ControllerEnterName/BtnSelect.4.png", [](ArtContext&) { return KeyFocus(); });
     reg.Add("base/ui/ControllerEnterName/BtnBack.png", [](ArtContext& ctx) { return Sequence(KeyCap(ctx.SubSeed("cap"))); });

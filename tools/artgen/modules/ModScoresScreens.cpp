@@ -363,7 +363,7 @@ Canvas ScrollTitle(const std::string& text) {
 
 ARTGEN_MODULE(scorescreens) {
     // High scores.
-    reg.Add("base/<R>/ui/highscores/highscores.png", [](ArtContext& ctx) { return Sequence(HighScoresBack(ctx)); }, {}, 4.0);
+    reg.Add("base/<R>/ui/highscores/highscores.png", [](ArtContext& ctx) { return Sequence(HighScoresBack(ctx)); }, {.Dense = DenseStore::Jpeg}, 4.0);
     reg.Add("base/ui/highscores/medals.png", [](ArtContext&) { return Sequence(Medals()); });
     reg.Add("<L>/ui/highscores/parchrank.png", [](ArtContext& ctx) { return Sequence(ParchRank(ctx)); }, {}, 1.5);
     for (int r = 1; r <= 7; ++r) {
@@ -376,10 +376,10 @@ ARTGEN_MODULE(scorescreens) {
     // Credits.
     for (int part = 1; part <= 3; ++part)
         reg.Add("base/<R>/ui/credits/credits_" + std::to_string(part) + ".png",
-                [part](ArtContext& ctx) { return Sequence(CreditsPart(ctx, part)); }, {}, 3.0);
+                [part](ArtContext& ctx) { return Sequence(CreditsPart(ctx, part)); }, {.Dense = DenseStore::Jpeg}, 3.0);
     reg.Add("base/<R>/ui/credits/korvanelogo.png", [](ArtContext&) { return Sequence(KorvaneLogo()); });
     reg.Add("<L>/ui/credits/credits.png", [](ArtContext& ctx) { return Sequence(ScrollTitle(ctx.Words(Tr("ui/credits/credits", "Credits")))); });
-    reg.Add("<L>/ui/credits/btmmenu.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/credits/btmmenu", "Menu")), 110, 36, ctx.SubSeed("b"), 20); });
+    reg.Add("<L>/ui/credits/btmmenu.4.png", [](ArtContext& ctx) { return uia::ButtonStrip(ctx.Words(Tr("ui/credits/btmmenu", "Menu")), 110, 36, ctx.SubSeed("b"), 20); }, {.Dense = DenseStore::JpegAndAlpha});
     // Welcome and congratulations titles.
     reg.Add("<L>/ui/congrats/welcome.png", [](ArtContext& ctx) { return Sequence(ScrollTitle(ctx.Words(Tr("ui/congrats/welcome", "Welcome!")))); });
     // The fireworks' sparks: soft round glows in the four burst colours and a white-hot one (20 x 20).

@@ -370,5 +370,5 @@ ARTGEN_MODULE(stufftext) {
     reg.Add(dir + "gameover.png", [](ArtContext& ctx) { return Sequence(GameOver(ctx, ctx.SubSeed("sketch"))); });
     for (const Message& m : Messages())
         reg.Add(dir + "msg" + m.Name + ".10.png", [&m](ArtContext& ctx) { return MessagePicture(ctx, m); }, {}, 2.0);
-    reg.Add("base/<R>/stuff/parch.png", [](ArtContext& ctx) { return Sequence(Parchment(ctx)); }, {}, 4.0);
+    reg.Add("base/<R>/stuff/parch.png", [](ArtContext& ctx) { return Sequence(Parchment(ctx)); }, {.Dense = DenseStore::JpegAndAlpha}, 4.0);
 }
