@@ -7,6 +7,7 @@
 #include "config/UXMLBinding.h"
 #include "platform/PPaths.h"
 #include "render/UD3DDevice.h"
+#include "render/UPictureSet.h"
 #include "render/USpritePool.h"
 
 #include <algorithm>
@@ -91,7 +92,10 @@ void WriteBundles(const std::vector<std::string> &packIds)
 	std::vector<std::exception_ptr> failures(packIds.size());
 	std::atomic<size_t> next{0};
 	std::atomic<bool> failed{false};
+	// The helpers write the bundles of this thread's picture set.
+	const int density = PictureDensity();
 	const auto work = [&] {
+		const TPictureDensityScope set(density);
 		for (size_t index = next++; index < packIds.size() && !failed; index = next++) {
 			try {
 				WriteBundle(packIds[index], BundleFolders(packIds[index]));
