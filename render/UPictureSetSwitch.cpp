@@ -3,6 +3,7 @@
 #include "config/UUtils.h"
 #include "platform/PHeap.h"
 #include "platform/PPaths.h"
+#include "platform/PThread.h"
 #include "render/UBundleCache.h"
 #include "render/UPictureSet.h"
 
@@ -94,14 +95,17 @@ void TPictureSetSwitch::Start(int density, const std::vector<const TSpritePool *
 void TPictureSetSwitch::Load(bool use16Bit)
 {
 	const TPictureDensityScope set(FDensity);
+	// Play goes first: a frame must not wait for a core.
+	platform::LowerThreadPriority();
 	try {
 		// The first use of a set writes its bundles, as the first start does.
 		const bool missing = std::any_of(FSources.begin(), FSources.end(), [&](const auto &sources) {
 			return std::any_of(sources.begin(), sources.end(),
 				[&](const TSpritePool::TPackSource &source) { return BundleMissing(source, use16Bit); });
 		});
+		// One writer: the other core is the game's.
 		if (missing)
-			CompleteBundleCache(use16Bit);
+			CompleteBundleCache(use16Bit, 1);
 		for (size_t i = 0; i < FSources.size(); ++i) {
 			auto pool = std::make_unique<TSpritePool>(FUnclipped[i]);
 			for (const TSpritePool::TPackSource &source : FSources[i]) {

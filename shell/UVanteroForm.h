@@ -272,15 +272,22 @@ private:
 
 	// The switch of the picture set (null: the set never changes), the set the shown scale asked for
 	// and since when, a set that failed to load (not asked for again), and the switch's figures:
-	// when it started and was put in, the longest frame since it started, frames counted after it.
+	// when it started and ended loading, how long putting it in took, the longest frame while it loaded
+	// and of the frames after it went in (counted).
 	std::unique_ptr<TPictureSetSwitch> PictureSwitch;
 	int PictureWish = 0;
 	uint32_t PictureWishSince = 0;
 	int PictureSetFailed = 0;
 	double PictureSwitchStarted = 0.0;
 	double PictureSwitchLoaded = 0.0;
-	double PictureSwitchLongestFrame = 0.0;
 	double PictureSwitchFrame = 0.0;
+	double PictureLongestWhileLoading = 0.0;
+	// The longest frame of the last two seconds before loading began (and the frames before that).
+	double PictureLongestBefore = 0.0;
+	double RecentLongestFrame = 0.0;
+	double EarlierLongestFrame = 0.0;
+	double RecentFramesSince = 0.0;
+	double PictureLongestAfter = 0.0;
 	int PictureFramesAfterSwitch = -1;
 
 	// The developer overlay and its last measurements (F9).

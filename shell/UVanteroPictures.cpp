@@ -84,23 +84,39 @@ void TVanteroForm::UpdatePictureSet()
 	PictureSwitch->Start(wish, std::vector<const TSpritePool *>(pools.begin(), pools.end()), Device->Use16Bit);
 	PictureSwitchStarted = Seconds();
 	PictureSwitchLoaded = 0.0;
-	PictureSwitchLongestFrame = 0.0;
+	PictureLongestWhileLoading = 0.0;
+	PictureLongestBefore = std::max(RecentLongestFrame, EarlierLongestFrame);
+	PictureLongestAfter = 0.0;
 	PictureFramesAfterSwitch = -1;
 }
 
 void TVanteroForm::TimePictureSwitch(double frameSeconds)
 {
 	const bool loading = PictureSwitch && PictureSwitch->Busy();
-	if (!loading && PictureFramesAfterSwitch < 0)
+	if (!loading && PictureFramesAfterSwitch < 0) {
+		// The frames of play without a switch, to compare with: the longest of the last two seconds.
+		const double now = Seconds();
+		if (now - RecentFramesSince > 1.0) {
+			EarlierLongestFrame = RecentLongestFrame;
+			RecentLongestFrame = 0.0;
+			RecentFramesSince = now;
+		}
+		RecentLongestFrame = std::max(RecentLongestFrame, frameSeconds);
 		return;
-	PictureSwitchLongestFrame = std::max(PictureSwitchLongestFrame, frameSeconds);
-	if (PictureFramesAfterSwitch < 0 || ++PictureFramesAfterSwitch < FramesTimedAfterSwitch)
+	}
+	if (PictureFramesAfterSwitch < 0) {
+		PictureLongestWhileLoading = std::max(PictureLongestWhileLoading, frameSeconds);
+		return;
+	}
+	PictureLongestAfter = std::max(PictureLongestAfter, frameSeconds);
+	if (++PictureFramesAfterSwitch < FramesTimedAfterSwitch)
 		return;
 	std::fprintf(stderr,
-		"Pictures: the %s set in use; loaded in %.2f s beside play, put in within %.1f ms; the longest frame "
-		"from the start of loading to %d frames after was %.1f ms.\n",
-		SetName(PictureDensity()), PictureSwitchLoaded - PictureSwitchStarted, PictureSwitchFrame * 1000.0,
-		FramesTimedAfterSwitch, PictureSwitchLongestFrame * 1000.0);
+		"Pictures: the %s set in use; loaded in %.2f s beside play (longest frame meanwhile %.1f ms, in the "
+		"two seconds before %.1f ms), put in within %.1f ms; the longest of the %d frames from then on took %.1f ms.\n",
+		SetName(PictureDensity()), PictureSwitchLoaded - PictureSwitchStarted, PictureLongestWhileLoading * 1000.0,
+		PictureLongestBefore * 1000.0,
+		PictureSwitchFrame * 1000.0, FramesTimedAfterSwitch, PictureLongestAfter * 1000.0);
 	PictureFramesAfterSwitch = -1;
 }
 
