@@ -10,6 +10,7 @@
 #include "shell/UFormShared.h"
 #include "shell/UControllers.h"
 #include "shell/UInitialLoading.h"
+#include "shell/UPictureSwitchTimes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -181,7 +182,7 @@ private:
 	void UpdatePictureSet();
 	// The pools whose pictures change with the set.
 	std::vector<TSpritePool *> SwitchedPools() const;
-	// Notes how long a frame took while a switch is under way, and tells the switch's figures at its end.
+	// Notes how long a frame took, and tells a switch's figures once the frames after it are counted.
 	void TimePictureSwitch(double frameSeconds);
 
 	// Drawing helpers of RenderFrame (UVanteroFrame.cpp).
@@ -271,24 +272,12 @@ private:
 	int SavedSoundVolume = 0;
 
 	// The switch of the picture set (null: the set never changes), the set the shown scale asked for
-	// and since when, a set that failed to load (not asked for again), and the switch's figures:
-	// when it started and ended loading, how long putting it in took, the longest frame while it loaded
-	// and of the frames after it went in (counted).
+	// and since when, a set that failed to load (not asked for again), and the switch's figures.
 	std::unique_ptr<TPictureSetSwitch> PictureSwitch;
 	int PictureWish = 0;
 	uint32_t PictureWishSince = 0;
 	int PictureSetFailed = 0;
-	double PictureSwitchStarted = 0.0;
-	double PictureSwitchLoaded = 0.0;
-	double PictureSwitchFrame = 0.0;
-	double PictureLongestWhileLoading = 0.0;
-	// The longest frame of the last two seconds before loading began (and the frames before that).
-	double PictureLongestBefore = 0.0;
-	double RecentLongestFrame = 0.0;
-	double EarlierLongestFrame = 0.0;
-	double RecentFramesSince = 0.0;
-	double PictureLongestAfter = 0.0;
-	int PictureFramesAfterSwitch = -1;
+	TPictureSwitchTimes PictureTimes;
 
 	// The developer overlay and its last measurements (F9).
 	bool DebugOverlay = false;

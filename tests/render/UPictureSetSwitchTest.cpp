@@ -28,13 +28,7 @@ protected:
 	{
 		PoolTest::SetUp();
 		// The game's device where the set may switch: a dense canvas in front at any density.
-		MakeBackend = [](platform::TWindowHandle window,
-						  const platform::TPresentParams &params) -> std::unique_ptr<platform::IRenderBackend> {
-			auto software = std::make_unique<platform::TSoftwareBackend>(window);
-			if (!software->Create(platform::TDenseCanvas::RealParams(params)))
-				return nullptr;
-			return std::make_unique<platform::TDenseCanvas>(std::move(software), params.Density);
-		};
+		MakeBackend = MakeDenseSoftware;
 		OpenDevice({}, nullptr, [](TD3DDevice &device) { device.CanvasDensityChanges = true; });
 		UseKeys({});
 		// A picture of two pieces in the dense set (wider than a texture), one of one piece.
