@@ -34,6 +34,11 @@ TPresentParams TDenseCanvas::OwnRealParams(TPresentParams params) const
 	return RealParams(params);
 }
 
+void TDenseCanvas::SetDensity(int density)
+{
+	FDensity = std::max(1, density);
+}
+
 bool TDenseCanvas::Create(const TPresentParams &params)
 {
 	return Mirror(FInner->Create(OwnRealParams(params)));
@@ -72,6 +77,11 @@ void TDenseCanvas::SetScissor(const TPixelRect *rect)
 template <class TVertex>
 const TVertex *TDenseCanvas::Densify(const TVertex *vertices, int count, std::vector<TVertex> &store)
 {
+	// At 1:1 the canvas is the back buffer: the draw goes on as it came.
+	if (FDensity == 1) {
+		FInner->States = States;
+		return vertices;
+	}
 	const float density = static_cast<float>(FDensity);
 	store.assign(vertices, vertices + count);
 	for (TVertex &v : store) {
@@ -128,6 +138,8 @@ void TDenseCanvas::Clear(uint32_t argb)
 
 std::vector<uint32_t> TDenseCanvas::ReadPixels() const
 {
+	if (FDensity == 1)
+		return FInner->ReadPixels();
 	const std::vector<uint32_t> dense = FInner->ReadPixels();
 	const int denseWidth = FInner->Width(), cells = FDensity * FDensity;
 	std::vector<uint32_t> canvas(static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight));

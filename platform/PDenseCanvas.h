@@ -4,7 +4,8 @@
 // each way, and every position, point size, scissor and presented rectangle is multiplied on the way.
 // Textures pass through untouched: the dense pictures bring their own texels, twice as many per
 // canvas pixel, so nearest sampling stays one texel per back-buffer pixel. The window shows the
-// dense back buffer fitted to its size as the real backend shows any back buffer.
+// dense back buffer fitted to its size as the real backend shows any back buffer. Where the picture
+// set may switch while the game runs, the canvas stands in front at density 1 too.
 
 #include "platform/PBackendFront.h"
 
@@ -22,6 +23,9 @@ public:
 	static TPresentParams RealParams(const TPresentParams &params);
 	// Back-buffer pixels per canvas pixel.
 	int Density() const { return FDensity; }
+	// Another density from the next Reset on (the picture set switched); at 1 the draws pass
+	// through unchanged.
+	void SetDensity(int density);
 
 	bool Create(const TPresentParams &params) override;
 	bool Reset(const TPresentParams &params) override;

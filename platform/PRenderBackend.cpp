@@ -318,7 +318,7 @@ std::unique_ptr<IRenderBackend> CreateRenderBackend(TWindowHandle window, const 
 	}
 	if (!backend)
 		backend = CreateSoftwareBackend(window, real);
-	if (backend && params.Density > 1)
+	if (backend && (params.Density > 1 || params.DensityChanges))
 		backend = std::make_unique<TDenseCanvas>(std::move(backend), params.Density);
 	if (!backend || std::getenv("VANTERO_FULL_FRAMES"))
 		return backend;

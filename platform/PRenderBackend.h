@@ -194,6 +194,8 @@ struct TPresentParams {
 	bool Immediate = false;
 	// Back-buffer pixels per canvas pixel: 2 when the dense picture set is drawn (see PDenseCanvas.h).
 	int Density = 1;
+	// The density may change at a later reset (the picture set switches with the window's scale).
+	bool DensityChanges = false;
 };
 
 // Desktop display mode.

@@ -1,6 +1,8 @@
 #include "platform/PThread.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <string>
@@ -33,6 +35,12 @@ int TThread::Run(void *self)
 	if (thread.Body)
 		thread.Body();
 	return 0;
+}
+
+void LowerThreadPriority()
+{
+	// On Linux the nice value belongs to the thread; threads it starts inherit it.
+	setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 }
 
 } // namespace vantero::platform

@@ -29,4 +29,8 @@ private:
 	SDL_Thread *Handle = nullptr;
 };
 
+// Lowers the calling thread's scheduling priority (and that of the threads it starts from then on),
+// for work beside play that must not take a core the frame needs.
+void LowerThreadPriority();
+
 } // namespace vantero::platform

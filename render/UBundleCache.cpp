@@ -7,6 +7,7 @@
 #include "config/UXMLBinding.h"
 #include "platform/PPaths.h"
 #include "render/UD3DDevice.h"
+#include "render/UPictureSet.h"
 #include "render/USpritePool.h"
 
 #include <algorithm>
@@ -86,12 +87,15 @@ void WriteBundle(const std::string &packId, const std::vector<std::string> &fold
 // Writes the bundles of packIds, each by itself, on every core. Once one fails no further bundle is
 // started, and the failure of the first in packIds' order is thrown: the one a writer taking them
 // one after the other would have met.
-void WriteBundles(const std::vector<std::string> &packIds)
+void WriteBundles(const std::vector<std::string> &packIds, size_t writers = 0)
 {
 	std::vector<std::exception_ptr> failures(packIds.size());
 	std::atomic<size_t> next{0};
 	std::atomic<bool> failed{false};
+	// The helpers write the bundles of this thread's picture set.
+	const int density = PictureDensity();
 	const auto work = [&] {
+		const TPictureDensityScope set(density);
 		for (size_t index = next++; index < packIds.size() && !failed; index = next++) {
 			try {
 				WriteBundle(packIds[index], BundleFolders(packIds[index]));
@@ -104,7 +108,8 @@ void WriteBundles(const std::vector<std::string> &packIds)
 	if (packIds.empty())
 		return;
 	// Each writer holds one whole bundle's pictures: a few writers at most.
-	const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::min<size_t>(packIds.size(), 4));
+	const size_t wanted = writers > 0 ? writers : std::thread::hardware_concurrency();
+	const size_t workers = std::clamp<size_t>(wanted, 1, std::min<size_t>(packIds.size(), 4));
 	{
 		std::vector<std::jthread> helpers;
 		for (size_t k = 1; k < workers; ++k)
@@ -146,13 +151,13 @@ void EnableBundleRepair(bool enabled)
 }
 
 
-void CompleteBundleCache(bool use16Bit)
+void CompleteBundleCache(bool use16Bit, size_t writers)
 {
 	std::vector<std::string> missing;
 	for (const std::string &packId : BundlePackIds())
 		if (!platform::FileExists(BundleFileName(packId, use16Bit)))
 			missing.push_back(packId);
-	WriteBundles(missing);
+	WriteBundles(missing, writers);
 }
 
 bool RepairBundle(const std::string &packId)

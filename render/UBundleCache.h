@@ -27,8 +27,9 @@ std::vector<std::string> BundlePackIds();
 // graphics folders (each folder's ".gfx" is written on the way).
 void RebuildBundleCache();
 // When the graphics are unchanged but bundles are missing (a first start in another language or
-// layout): writes only the missing bundles of the device's texture depth and keeps the others.
-void CompleteBundleCache(bool use16Bit);
+// layout): writes only the missing bundles of the device's texture depth and keeps the others;
+// writers: at most that many bundles at once (0: one per core, as the first start does).
+void CompleteBundleCache(bool use16Bit, size_t writers = 0);
 
 // Once enabled (the game does), a cached bundle that turns out damaged when it is loaded is written
 // again from its graphics folders and loaded again, rather than ending the game.

@@ -2,6 +2,7 @@
 
 #include "config/UConfigKeys.h"
 #include "config/UResolution.h"
+#include "platform/PDenseCanvas.h"
 #include "platform/PSystem.h"
 
 namespace vantero {
@@ -61,6 +62,7 @@ void TD3DDevice::Open(int width, int height, platform::TWindowHandle focusWindow
 	probe.BackBufferWidth = width;
 	probe.BackBufferHeight = height;
 	probe.Density = CanvasDensity;
+	probe.DensityChanges = CanvasDensityChanges;
 	Device = BackendFactory ? BackendFactory(Window, probe) : platform::CreateRenderBackend(Window, probe);
 	if (!Device)
 		FatalError(NotSupportedMessage);
@@ -81,6 +83,7 @@ void TD3DDevice::Open(int width, int height, platform::TWindowHandle focusWindow
 	PresentParams.BackBufferFormat = IsFullScreen ? FullScreenFormat : DisplayMode.Format;
 	PresentParams.Immediate = IsFullScreen;
 	PresentParams.Density = CanvasDensity;
+	PresentParams.DensityChanges = CanvasDensityChanges;
 
 	WindowRect = Device->GetWindowRect();
 	if (!Device->Reset(PresentParams))
@@ -222,6 +225,26 @@ void TD3DDevice::RequestFullScreen(bool fullScreen)
 {
 	if (fullScreen != IsFullScreen)
 		ToggleRequested = true;
+}
+
+bool TD3DDevice::SetCanvasDensity(int density)
+{
+	if (density == CanvasDensity)
+		return true;
+	// The dense canvas stands behind the backends in front of it (the frame recorder).
+	platform::IRenderBackend *backend = Device.get();
+	while (backend && !dynamic_cast<platform::TDenseCanvas *>(backend)) {
+		auto *const front = dynamic_cast<platform::TBackendFront *>(backend);
+		backend = front ? &front->Inner() : nullptr;
+	}
+	if (!CanvasDensityChanges || !backend)
+		return false;
+	static_cast<platform::TDenseCanvas *>(backend)->SetDensity(density);
+	CanvasDensity = density;
+	PresentParams.Density = density;
+	ResetDevice(true);
+	Device->Invalidate();
+	return true;
 }
 
 void TD3DDevice::RequestEvict()

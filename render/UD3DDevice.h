@@ -45,6 +45,10 @@ public:
 	void RequestFullScreen(bool fullScreen);
 	// Switches between window and full screen (normally run by EndFrame).
 	void ToggleFullScreen();
+	// Draws on a canvas of another density from now on (the picture set switched): the back buffer is
+	// made again and the next frame drawn whole. False when the device cannot (opened without
+	// CanvasDensityChanges).
+	bool SetCanvasDensity(int density);
 	// Requests the eviction of managed resources at the end of the frame.
 	void RequestEvict();
 	// Colour-interpolated, alpha-blended quad; colours top-left, top-right, bottom-right, bottom-left.
@@ -87,6 +91,8 @@ public:
 	// Back-buffer pixels per canvas pixel (2 with the dense picture set; see PDenseCanvas.h); the
 	// canvas stays Width x Height, which is all the game sees.
 	int CanvasDensity = 1;
+	// Set before Open: CanvasDensity may change while the device lives (SetCanvasDensity).
+	bool CanvasDensityChanges = false;
 	// Notifications: after creation, before every reset, after every reset, at destruction.
 	TNotifyEvent<TD3DDevice> OnCreate;
 	TNotifyEvent<TD3DDevice> OnLost;

@@ -186,6 +186,7 @@ void TSpritePool::RemovePack(const std::string &packId)
 	TResourceLock lock;
 	std::erase_if(Sequences, [&](const TSequenceEntry &entry) { return entry.PackId == packId; });
 	std::erase_if(Packs, [&](const TPackEntry &entry) { return entry.PackId == packId; });
+	std::erase_if(Sources, [&](const TPackSource &source) { return source.PackId == packId; });
 	Changed();
 }
 
@@ -194,7 +195,14 @@ void TSpritePool::Clear()
 	TResourceLock lock;
 	Sequences.clear();
 	Packs.clear();
+	Sources.clear();
 	Changed();
+}
+
+void TSpritePool::Remember(TPackSource source)
+{
+	if (std::find(Sources.begin(), Sources.end(), source) == Sources.end())
+		Sources.push_back(std::move(source));
 }
 
 void TSpritePool::Changed()
@@ -313,6 +321,7 @@ void TSpritePool::LoadFolder(const std::string &folder, const std::string &packI
 		if (!platform::FolderExists(directory))
 			RaiseGameError("Directory \"" + directory + "\" was not found!");
 		ScanFolder(folder, packId, systemMemory, nullptr);
+		Remember({packId, folder, systemMemory});
 		return;
 	}
 	const std::string gfxPath = GfxFileName(folder);
@@ -330,6 +339,7 @@ void TSpritePool::LoadFolder(const std::string &folder, const std::string &packI
 			RaiseGameError("GFX for \"" + folder + "\" was not found!");
 		ReadGfx(gfxPath, packId, systemMemory);
 	}
+	Remember({packId, folder, systemMemory});
 }
 
 void TSpritePool::SaveBundle(const std::string &packId)
@@ -393,6 +403,7 @@ bool TSpritePool::LoadBundle(const std::string &packId, bool systemMemory)
 					RaiseGameError("TSpritePool.LoadBundle failed!");
 				AddSequence(packId, ReadSequence(reader, Unclipped, pack));
 			}
+			Remember({packId, "", systemMemory});
 		}
 	} catch (const std::exception &failure) {
 		// A bundle that cannot be read is dropped, so that the cache counts as incomplete and is

@@ -74,10 +74,20 @@ public:
 		std::string PackId;
 		std::unique_ptr<TTexturePack> Pack;
 	};
+	// Where a pack's pictures came from: its bundle (Folder empty) or a folder of the picture set.
+	struct TPackSource {
+		std::string PackId;
+		std::string Folder;
+		bool SystemMemory = false;
+		bool operator==(const TPackSource &) const = default;
+	};
 	// Packs first, so that sequences (whose sprites return their rectangles) go before them.
 	std::vector<TPackEntry> Packs;
 	// Sequences in load order.
 	std::vector<TSequenceEntry> Sequences;
+	// The bundles and folders the packs were filled from, in load order (a switch of the picture set
+	// fills a pool of the other set from them).
+	std::vector<TPackSource> Sources;
 	bool UseAlphaDefault = true;
 	bool Unclipped = false;
 	// Told the request of every FindSequence or GetSequence that finds nothing (the shipped-data
@@ -92,6 +102,8 @@ private:
 	std::unique_ptr<TGraphicsFile> Decode(const std::string &path, const std::vector<uint8_t> &data, bool fromGfx) const;
 	// Takes a new generation (see Generation).
 	void Changed();
+	// Adds the source to Sources unless it is there.
+	void Remember(TPackSource source);
 
 	// The generation of the present set of sequences.
 	uint64_t FGeneration = 0;

@@ -25,6 +25,7 @@
 #include "render/UGSoftwareSurface.h"
 #include "render/UGraphicsFile.h"
 #include "render/UPictureSet.h"
+#include "render/UPictureSetSwitch.h"
 #include "render/USpritePool.h"
 #include "scene/UFader.h"
 #include "scene/UGButton.h"
@@ -101,6 +102,8 @@ TVanteroForm::~TVanteroForm()
 		LoadingStopRequested = true;
 		LoadingThread->WaitFor();
 	}
+	// A set still loading creates textures on the device.
+	PictureSwitch.reset();
 	if (RenderDevice == Device.get())
 		RenderDevice = nullptr;
 	if (SpritePool == GamePool.get())
@@ -228,7 +231,12 @@ void TVanteroForm::FormCreate()
 			// VANTERO_DENSE_PICTURES=0 keeps the normal set (to compare the two).
 			const char *dense = std::getenv("VANTERO_DENSE_PICTURES");
 			const bool denseWanted = dense == nullptr || std::string_view(dense) != "0";
-			UsePictureDensity(ChoosePictureDensity(shownScale, denseWanted && platform::FolderExists(DenseFolder)));
+			const bool denseThere = denseWanted && platform::FolderExists(DenseFolder);
+			UsePictureDensity(ChoosePictureDensity(shownScale, denseThere));
+			// The set follows the scale from then on (UVanteroPictures.cpp).
+			Device->CanvasDensityChanges = denseThere;
+			if (denseThere)
+				PictureSwitch = std::make_unique<TPictureSetSwitch>();
 		} else {
 			MainWindow->SetClientSize(width, height);
 			UsePictureDensity(1);
@@ -588,6 +596,7 @@ void TVanteroForm::FormClose()
 		std::fflush(nullptr);
 		std::_Exit(0);
 	}
+	PictureSwitch.reset();
 	Fader.reset();
 	// Volumes muted while switched away are put back first, so the store keeps the player's own.
 	RestoreVolumes();

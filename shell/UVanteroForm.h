@@ -10,6 +10,7 @@
 #include "shell/UFormShared.h"
 #include "shell/UControllers.h"
 #include "shell/UInitialLoading.h"
+#include "shell/UPictureSwitchTimes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -26,6 +27,7 @@ class TFader;
 class TFont;
 class TGButton;
 class TGRegistry;
+class TPictureSetSwitch;
 class TSpritePool;
 
 
@@ -175,6 +177,14 @@ private:
 	// Writes "ScreenResolution", "ScreenFill" and "FullScreen" (the close's settings).
 	void WriteWindowSettings();
 
+	// The picture set follows the shown scale (UVanteroPictures.cpp): once a frame, starts loading the
+	// other set when the scale has settled across 1, and puts it in at this frame boundary once loaded.
+	void UpdatePictureSet();
+	// The pools whose pictures change with the set.
+	std::vector<TSpritePool *> SwitchedPools() const;
+	// Notes how long a frame took, and tells a switch's figures once the frames after it are counted.
+	void TimePictureSwitch(double frameSeconds);
+
 	// Drawing helpers of RenderFrame (UVanteroFrame.cpp).
 	void DrawStageFrame();
 	void DrawSplash();
@@ -260,6 +270,14 @@ private:
 	bool VolumesMuted = false;
 	int SavedMusicVolume = 0;
 	int SavedSoundVolume = 0;
+
+	// The switch of the picture set (null: the set never changes), the set the shown scale asked for
+	// and since when, a set that failed to load (not asked for again), and the switch's figures.
+	std::unique_ptr<TPictureSetSwitch> PictureSwitch;
+	int PictureWish = 0;
+	uint32_t PictureWishSince = 0;
+	int PictureSetFailed = 0;
+	TPictureSwitchTimes PictureTimes;
 
 	// The developer overlay and its last measurements (F9).
 	bool DebugOverlay = false;

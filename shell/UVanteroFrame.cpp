@@ -15,6 +15,7 @@
 #include "shell/UMemoryReport.h"
 #include "text/UTextConvert.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -94,7 +95,11 @@ void TVanteroForm::RunFrame()
 		// 5
 		RecentInput = Now() - LastInputTick < 3000u;
 
+		// The picture set changes, if it does, at this frame boundary.
+		const auto begun = std::chrono::steady_clock::now();
+		UpdatePictureSet();
 		RenderFrame();
+		TimePictureSwitch(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
 	} catch (const std::exception &error) {
 		FatalError(error.what());
 	}

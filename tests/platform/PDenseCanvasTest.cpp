@@ -217,3 +217,59 @@ TEST(DenseCanvasRecorderTest, TheRecorderInFrontDrawsWhatWholeFramesDraw)
 }
 
 } // namespace
+
+// Where the picture set may switch, the canvas stands in front at density 1 too: there it must draw
+// exactly what the rasteriser draws alone (the normal set's screens stay as they were), and a change
+// of density takes effect at the next reset.
+TEST(DenseCanvasDensityTest, AtOneItDrawsWhatTheRasteriserDrawsAloneAndAResetTakesANewDensity)
+{
+	const auto scene = [](IRenderBackend &backend) {
+		Opaque(backend.States);
+		backend.Clear(Background);
+		ASSERT_TRUE(backend.BeginScene());
+		// Off pixel centres, a point of three pixels, a scissored clear.
+		const float x0 = 3.3f, y0 = 4.7f, x1 = 11.6f, y1 = 9.2f;
+		const TColorVertex quad[4] = {{x0, y1, 0, Ink}, {x1, y1, 0, Ink}, {x0, y0, 0, Ink}, {x1, y0, 0, Ink}};
+		backend.SetTexture(nullptr);
+		backend.DrawColorStrip(quad, 4);
+		backend.States.PointSize = 3.0f;
+		const TColorVertex point{20.4f, 12.5f, 0, 0xFF00FF00u};
+		backend.DrawPoints(&point, 1);
+		const TPixelRect scissor{30, 20, 35, 26};
+		backend.SetScissor(&scissor);
+		backend.Clear(0xFF0000FFu);
+		backend.SetScissor(nullptr);
+		backend.EndScene();
+	};
+	TPresentParams params;
+	params.BackBufferWidth = CanvasWidth;
+	params.BackBufferHeight = CanvasHeight;
+	TSoftwareBackend alone{TWindowHandle{}};
+	ASSERT_TRUE(alone.Create(params));
+	scene(alone);
+
+	auto software = std::make_unique<TSoftwareBackend>(TWindowHandle{});
+	ASSERT_TRUE(software->Create(TDenseCanvas::RealParams(params)));
+	TSoftwareBackend &behind = *software;
+	TDenseCanvas canvas(std::move(software), 1);
+	ASSERT_TRUE(canvas.Reset(params));
+	scene(canvas);
+	EXPECT_EQ(behind.Pixels(), alone.Pixels());
+	EXPECT_EQ(canvas.ReadPixels(), alone.ReadPixels());
+
+	for (const int density : {2, 1}) {
+		canvas.SetDensity(density);
+		ASSERT_TRUE(canvas.Reset(params));
+		EXPECT_EQ(canvas.Width(), CanvasWidth) << density;
+		EXPECT_EQ(behind.Width(), CanvasWidth * density);
+		Opaque(canvas.States);
+		canvas.Clear(Background);
+		ASSERT_TRUE(canvas.BeginScene());
+		FillPixels(canvas, 3, 4, 2, 1, Ink);
+		canvas.EndScene();
+		// The quad's last pixel (4, 4) ends at its block's edge.
+		const int pitch = CanvasWidth * density;
+		EXPECT_EQ(behind.Pixels()[static_cast<size_t>(4 * density * pitch + 5 * density - 1)], Ink) << density;
+		EXPECT_EQ(behind.Pixels()[static_cast<size_t>(4 * density * pitch + 5 * density)], Background) << density;
+	}
+}

@@ -4,6 +4,7 @@
 
 #include "config/UConfig.h"
 #include "config/UUtils.h"
+#include "platform/PDenseCanvas.h"
 #include "platform/PSoftwareBackend.h"
 #include "render/UD3DDevice.h"
 #include "render/UGSoftwareSurface.h"
@@ -40,6 +41,17 @@ inline TGSoftwareSurface GradientPicture(int width, int height)
 		for (int x = 0; x < width; ++x)
 			picture.SetPixel(x, y, Rgb(static_cast<uint32_t>(10 * x) & 255, static_cast<uint32_t>(10 * y) & 255, 77));
 	return picture;
+}
+
+// The software backend behind a dense canvas of the parameters' density (the game's device where the
+// pictures are dense or may switch); for RenderTest::MakeBackend.
+inline std::unique_ptr<platform::IRenderBackend> MakeDenseSoftware(platform::TWindowHandle window,
+	const platform::TPresentParams &params)
+{
+	auto software = std::make_unique<platform::TSoftwareBackend>(window);
+	if (!software->Create(platform::TDenseCanvas::RealParams(params)))
+		return nullptr;
+	return std::make_unique<platform::TDenseCanvas>(std::move(software), params.Density);
 }
 
 struct TDeviceOptions {

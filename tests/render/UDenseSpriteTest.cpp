@@ -24,13 +24,7 @@ protected:
 	{
 		RenderTest::SetUp();
 		UsePictureDensity(2);
-		MakeBackend = [](platform::TWindowHandle window,
-						  const platform::TPresentParams &params) -> std::unique_ptr<platform::IRenderBackend> {
-			auto software = std::make_unique<platform::TSoftwareBackend>(window);
-			if (!software->Create(platform::TDenseCanvas::RealParams(params)))
-				return nullptr;
-			return std::make_unique<platform::TDenseCanvas>(std::move(software), params.Density);
-		};
+		MakeBackend = MakeDenseSoftware;
 		OpenDevice({}, nullptr, [](TD3DDevice &device) { device.CanvasDensity = 2; });
 	}
 	void TearDown() override

@@ -27,6 +27,26 @@ TEST(PictureSetTest, TheDenseSetIsForCanvasesShownLargerThanOneToOne)
 		EXPECT_EQ(ChoosePictureDensity(c.Scale, c.DenseThere), c.Density) << c.Scale << (c.DenseThere ? "" : " without the set");
 }
 
+// While the game runs, a window dragged to about 1:1 must not switch back and forth: the normal set
+// is left only a little above 1, the dense one kept down to 1 itself.
+TEST(PictureSetTest, TheSetInUseIsLeftOnlyWhenTheScaleIsClearlyOnTheOtherSide)
+{
+	struct TCase {
+		double Scale;
+		int Current;
+		bool DenseThere;
+		int Density;
+	};
+	const TCase cases[] = {
+		{0.5, 1, true, 1}, {1.0, 1, true, 1}, {1.02, 1, true, 1}, {1.04, 1, true, 1}, {1.05, 1, true, 2},
+		{1.5, 1, true, 2}, {2.0, 1, true, 2}, {0.5, 2, true, 1}, {1.0, 2, true, 1}, {1.001, 2, true, 2},
+		{1.02, 2, true, 2}, {3.0, 2, true, 2}, {2.0, 1, false, 1}, {2.0, 2, false, 1},
+	};
+	for (const TCase &c : cases)
+		EXPECT_EQ(NextPictureDensity(c.Scale, c.Current, c.DenseThere), c.Density)
+			<< c.Scale << " from " << c.Current << (c.DenseThere ? "" : " without the set");
+}
+
 class PictureSetUseTest : public ::testing::Test {
 protected:
 	void TearDown() override { UsePictureDensity(1); }
