@@ -25,8 +25,8 @@ namespace {
 
 // What one more rectangle copied to the window costs, in pixels copied. Each copy is a round trip
 // to the X server, paid in both processes (about 13 us under Xvfb), while a pixel more is a few
-// bytes more in a copy the server makes anyway (about 0.07 ns): a quarter of that price in pixels
-// still leaves room for a display whose pixels cost more.
+// bytes more in a copy the server makes anyway (about 0.07 ns): a third of that price in pixels
+// leaves room for a display whose pixels cost more.
 constexpr long long RectCopyCost = 65536;
 
 // A texture with its GL object, uploaded from the ARGB copy when it has changed. Once a drawable
