@@ -1,7 +1,9 @@
 #include "platform/PGLBackend.h"
 
 #include "platform/PGLShaders.h"
+#include "platform/PGLState.h"
 #include "platform/PGLSubBuffer.h"
+#include "platform/PRectJoin.h"
 #include "platform/PScreenFit.h"
 
 #include <SDL.h>
@@ -19,127 +21,13 @@
 
 namespace vantero::platform {
 
-// The GL entry points the backend uses, loaded through SDL_GL_GetProcAddress.
-#define VANTERO_GL_FUNCTIONS \
-	X(PFNGLGETSTRINGPROC, GetString) \
-	X(PFNGLGETSTRINGIPROC, GetStringi) \
-	X(PFNGLGETINTEGERVPROC, GetIntegerv) \
-	X(PFNGLGETERRORPROC, GetError) \
-	X(PFNGLENABLEPROC, Enable) \
-	X(PFNGLDISABLEPROC, Disable) \
-	X(PFNGLBLENDFUNCPROC, BlendFunc) \
-	X(PFNGLVIEWPORTPROC, Viewport) \
-	X(PFNGLSCISSORPROC, Scissor) \
-	X(PFNGLCLEARCOLORPROC, ClearColor) \
-	X(PFNGLCLEARPROC, Clear) \
-	X(PFNGLREADPIXELSPROC, ReadPixels) \
-	X(PFNGLPIXELSTOREIPROC, PixelStorei) \
-	X(PFNGLDRAWARRAYSPROC, DrawArrays) \
-	X(PFNGLMULTIDRAWARRAYSPROC, MultiDrawArrays) \
-	X(PFNGLFINISHPROC, Finish) \
-	X(PFNGLGENTEXTURESPROC, GenTextures) \
-	X(PFNGLDELETETEXTURESPROC, DeleteTextures) \
-	X(PFNGLBINDTEXTUREPROC, BindTexture) \
-	X(PFNGLACTIVETEXTUREPROC, ActiveTexture) \
-	X(PFNGLTEXIMAGE2DPROC, TexImage2D) \
-	X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D) \
-	X(PFNGLGETTEXIMAGEPROC, GetTexImage) \
-	X(PFNGLTEXPARAMETERIPROC, TexParameteri) \
-	X(PFNGLCREATESHADERPROC, CreateShader) \
-	X(PFNGLSHADERSOURCEPROC, ShaderSource) \
-	X(PFNGLCOMPILESHADERPROC, CompileShader) \
-	X(PFNGLGETSHADERIVPROC, GetShaderiv) \
-	X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog) \
-	X(PFNGLDELETESHADERPROC, DeleteShader) \
-	X(PFNGLCREATEPROGRAMPROC, CreateProgram) \
-	X(PFNGLATTACHSHADERPROC, AttachShader) \
-	X(PFNGLLINKPROGRAMPROC, LinkProgram) \
-	X(PFNGLGETPROGRAMIVPROC, GetProgramiv) \
-	X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog) \
-	X(PFNGLDELETEPROGRAMPROC, DeleteProgram) \
-	X(PFNGLUSEPROGRAMPROC, UseProgram) \
-	X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation) \
-	X(PFNGLBINDFRAGDATALOCATIONPROC, BindFragDataLocation) \
-	X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation) \
-	X(PFNGLUNIFORM1IPROC, Uniform1i) \
-	X(PFNGLUNIFORM1FPROC, Uniform1f) \
-	X(PFNGLUNIFORM2FPROC, Uniform2f) \
-	X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays) \
-	X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays) \
-	X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray) \
-	X(PFNGLGENBUFFERSPROC, GenBuffers) \
-	X(PFNGLDELETEBUFFERSPROC, DeleteBuffers) \
-	X(PFNGLBINDBUFFERPROC, BindBuffer) \
-	X(PFNGLBUFFERDATAPROC, BufferData) \
-	X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer) \
-	X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
-	X(PFNGLVERTEXATTRIB2FPROC, VertexAttrib2f) \
-	X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers) \
-	X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers) \
-	X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer) \
-	X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers) \
-	X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers) \
-	X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer) \
-	X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage) \
-	X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) \
-	X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus) \
-	X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer) \
-	X(PFNGLPROVOKINGVERTEXPROC, ProvokingVertex)
-
-struct TGLState {
-#define X(type, name) type name = nullptr;
-	VANTERO_GL_FUNCTIONS
-#undef X
-	bool Alive = false;
-	SDL_GLContext Context = nullptr;
-	SDL_Window *Window = nullptr;
-	// The programs made so far (by TGLProgramKey::Index), the one in use, and what every program's
-	// uniform of the back-buffer scale must hold.
-	struct TProgram {
-		GLuint Id = 0;
-		GLint UScale = -1, UPointSize = -1, UAlphaRef = -1;
-		float ScaleX = 0, ScaleY = 0, PointSize = -1, AlphaRef = -1;
-	};
-	std::array<TProgram, TGLProgramKey::Count> Programs;
-	int CurrentProgram = -1;
-	float ScaleX = 0, ScaleY = 0;
-	// The blending in effect (-1: unknown), as AlphaBlend | SrcBlend << 1 | DestBlend << 5.
-	int Blend = -1;
-	GLuint TexturedVao = 0, ColorVao = 0;
-	GLuint TexturedVbo = 0, ColorVbo = 0;
-	GLuint FrameBuffer = 0, ColorBuffer = 0;
-	// Memory-information extensions.
-	bool NvxMemoryInfo = false, AtiMemInfo = false;
-	// Texture names released by textures destroyed on any thread; deleted by the drawing thread.
-	std::mutex PendingMutex;
-	std::vector<GLuint> PendingDeletes;
-
-	// Deletes the released texture names (context current).
-	void FlushDeletes()
-	{
-		std::lock_guard<std::mutex> guard(PendingMutex);
-		if (!PendingDeletes.empty()) {
-			DeleteTextures(static_cast<GLsizei>(PendingDeletes.size()), PendingDeletes.data());
-			PendingDeletes.clear();
-		}
-	}
-
-	bool Load()
-	{
-#define X(type, name) name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); if (!name) return false;
-		VANTERO_GL_FUNCTIONS
-#undef X
-		return true;
-	}
-	// Makes the context current on this thread when it is not.
-	void MakeCurrent() const
-	{
-		if (SDL_GL_GetCurrentContext() != Context)
-			SDL_GL_MakeCurrent(Window, Context);
-	}
-};
-
 namespace {
+
+// What one more rectangle copied to the window costs, in pixels copied. Each copy is a round trip
+// to the X server, paid in both processes (about 13 us under Xvfb), while a pixel more is a few
+// bytes more in a copy the server makes anyway (about 0.07 ns): a third of that price in pixels
+// leaves room for a display whose pixels cost more.
+constexpr long long RectCopyCost = 65536;
 
 // A texture with its GL object, uploaded from the ARGB copy when it has changed. Once a drawable
 // texture is uploaded the GL object is its only copy; locking or reading it reads the level back.
@@ -422,33 +310,67 @@ bool TGLBackend::Create(const TPresentParams &params)
 		const std::string_view ext(name);
 		gl.NvxMemoryInfo = gl.NvxMemoryInfo || ext == "GL_NVX_gpu_memory_info";
 		gl.AtiMemInfo = gl.AtiMemInfo || ext == "GL_ATI_meminfo";
+		if (ext == "GL_ARB_clip_control")
+			gl.ClipControl = reinterpret_cast<PFNGLCLIPCONTROLPROC>(SDL_GL_GetProcAddress("glClipControl"));
 	}
 	gl.Alive = true;
 	return Reset(params);
 }
 
+bool TGLBackend::SetUpTarget()
+{
+	TGLState &gl = *FGL;
+	int w = 0, h = 0;
+	if (FSubBuffer && FSubBuffer->Available())
+		SDL_GL_GetDrawableSize(gl.Window, &w, &h);
+	const bool direct = w == FWidth && h == FHeight;
+	const bool changed = direct != gl.Direct || (!direct && !gl.FrameBuffer);
+	gl.Direct = direct;
+	if (direct)
+		DropFrameBuffer();
+	else if (!gl.FrameBuffer && !CreateFrameBuffer())
+		return false;
+	gl.BindFramebuffer(GL_FRAMEBUFFER, gl.FrameBuffer);
+	gl.Viewport(0, 0, FWidth, FHeight);
+	// Rows run top-down in the frame buffer and bottom-up in the window. The window's are turned
+	// by the clip origin where the driver can: its rasteriser then settles the pixels an edge
+	// passes through the middle of as in the frame buffer. Elsewhere a negative scale makes the
+	// vertex shader turn them.
+	if (gl.ClipControl)
+		gl.ClipControl(direct ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+	gl.ScaleX = 2.0f / static_cast<float>(FWidth);
+	gl.ScaleY = (direct && !gl.ClipControl ? -2.0f : 2.0f) / static_cast<float>(FHeight);
+	if (changed) {
+		SDL_Log("GL: %dx%d drawn %s", FWidth, FHeight, direct ? "straight into the window" : "through a frame buffer");
+		gl.Disable(GL_SCISSOR_TEST);
+		gl.ClearColor(0, 0, 0, 1);
+		gl.Clear(GL_COLOR_BUFFER_BIT);
+	}
+	return true;
+}
+
+void TGLBackend::DropFrameBuffer()
+{
+	TGLState &gl = *FGL;
+	if (!gl.FrameBuffer)
+		return;
+	gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+	gl.DeleteFramebuffers(1, &gl.FrameBuffer);
+	gl.DeleteRenderbuffers(1, &gl.ColorBuffer);
+	gl.FrameBuffer = 0;
+	gl.ColorBuffer = 0;
+}
+
 bool TGLBackend::CreateFrameBuffer()
 {
 	TGLState &gl = *FGL;
-	if (gl.FrameBuffer) {
-		gl.DeleteFramebuffers(1, &gl.FrameBuffer);
-		gl.DeleteRenderbuffers(1, &gl.ColorBuffer);
-	}
 	gl.GenRenderbuffers(1, &gl.ColorBuffer);
 	gl.BindRenderbuffer(GL_RENDERBUFFER, gl.ColorBuffer);
 	gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, FWidth, FHeight);
 	gl.GenFramebuffers(1, &gl.FrameBuffer);
 	gl.BindFramebuffer(GL_FRAMEBUFFER, gl.FrameBuffer);
 	gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gl.ColorBuffer);
-	if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-		return false;
-	gl.Viewport(0, 0, FWidth, FHeight);
-	gl.ScaleX = 2.0f / static_cast<float>(FWidth);
-	gl.ScaleY = 2.0f / static_cast<float>(FHeight);
-	gl.Disable(GL_SCISSOR_TEST);
-	gl.ClearColor(0, 0, 0, 1);
-	gl.Clear(GL_COLOR_BUFFER_BIT);
-	return true;
+	return gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 bool TGLBackend::SupportsFullScreenFormat(TTextureFormat format) const
@@ -488,7 +410,9 @@ bool TGLBackend::Reset(const TPresentParams &params)
 	FGL->MakeCurrent();
 	FWidth = params.BackBufferWidth;
 	FHeight = params.BackBufferHeight;
-	if (!CreateFrameBuffer())
+	DropFrameBuffer();
+	FGL->Direct = false;
+	if (!SetUpTarget())
 		return false;
 	FInScene = false;
 	FStatus = TDeviceStatus::Ok;
@@ -522,8 +446,10 @@ bool TGLBackend::BeginWindowCopy(int &width, int &height)
 	gl.MakeCurrent();
 	SDL_GL_GetDrawableSize(gl.Window, &width, &height);
 	gl.Disable(GL_SCISSOR_TEST);
-	gl.BindFramebuffer(GL_READ_FRAMEBUFFER, gl.FrameBuffer);
-	gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+	if (!gl.Direct) {
+		gl.BindFramebuffer(GL_READ_FRAMEBUFFER, gl.FrameBuffer);
+		gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+	}
 	return true;
 }
 
@@ -533,6 +459,11 @@ void TGLBackend::Present()
 	if (!BeginWindowCopy(w, h))
 		return;
 	TGLState &gl = *FGL;
+	if (gl.Direct) {
+		// No swap: the back buffer keeps its pixels for the next frame's changes.
+		FSubBuffer->Copy(0, 0, FWidth, FHeight);
+		return;
+	}
 	// The frame buffer holds rows top-down; the window's origin is bottom-left. A window of another
 	// size shows the picture scaled to fit, filtered, with black around it.
 	const TScreenFit fit(FWidth, FHeight, w, h);
@@ -573,12 +504,27 @@ void TGLBackend::PresentRects(const std::vector<TPixelRect> &rects)
 	}
 	// Rows top-down in the frame buffer, bottom-up in the window. Every rectangle reaches the back
 	// buffer before the first copy, so the rasteriser catches up once, not once a rectangle.
-	for (const TPixelRect &r : inside)
-		gl.BlitFramebuffer(r.Left, r.Top, r.Right, r.Bottom, r.Left, h - r.Top, r.Right, h - r.Bottom, GL_COLOR_BUFFER_BIT,
-			GL_NEAREST);
-	for (const TPixelRect &r : inside)
+	if (!gl.Direct)
+		for (const TPixelRect &r : inside)
+			gl.BlitFramebuffer(r.Left, r.Top, r.Right, r.Bottom, r.Left, h - r.Top, r.Right, h - r.Bottom,
+				GL_COLOR_BUFFER_BIT, GL_NEAREST);
+	// The back buffer holds the whole picture, so rectangles near each other go as one.
+	for (const TPixelRect &r : JoinRects(std::move(inside), RectCopyCost))
 		FSubBuffer->Copy(r.Left, h - r.Bottom, r.Right - r.Left, r.Bottom - r.Top);
 	gl.BindFramebuffer(GL_FRAMEBUFFER, gl.FrameBuffer);
+}
+
+void TGLBackend::Invalidate()
+{
+	if (!FGL->Alive || FInScene || FStatus != TDeviceStatus::Ok)
+		return;
+	FGL->MakeCurrent();
+	SetUpTarget();
+}
+
+bool TGLBackend::DrawsIntoWindow() const
+{
+	return FGL->Direct;
 }
 
 void TGLBackend::SetScissor(const TPixelRect *rect)
@@ -591,10 +537,11 @@ void TGLBackend::SetScissor(const TPixelRect *rect)
 		gl.Disable(GL_SCISSOR_TEST);
 		return;
 	}
-	// The frame buffer's rows run top-down like the back buffer's, so its rectangle is the same.
 	const int left = std::max(0, rect->Left), top = std::max(0, rect->Top);
+	const int right = std::min(FWidth, rect->Right), bottom = std::min(FHeight, rect->Bottom);
+	// The frame buffer's rows run top-down like the back buffer's; the window's bottom-up.
 	gl.Enable(GL_SCISSOR_TEST);
-	gl.Scissor(left, top, std::max(0, std::min(FWidth, rect->Right) - left), std::max(0, std::min(FHeight, rect->Bottom) - top));
+	gl.Scissor(left, gl.Direct ? FHeight - bottom : top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
 std::unique_ptr<TBackendTexture> TGLBackend::CreateTexture(TTextureFormat format, TTexturePool pool)
@@ -724,6 +671,11 @@ std::vector<uint32_t> TGLBackend::ReadPixels() const
 	gl.ReadPixels(0, 0, FWidth, FHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
 	for (uint32_t &pixel : pixels)
 		pixel |= 0xFF000000u;
+	if (gl.Direct) {
+		const auto row = static_cast<std::ptrdiff_t>(FWidth);
+		for (int top = 0, bottom = FHeight - 1; top < bottom; ++top, --bottom)
+			std::swap_ranges(pixels.begin() + top * row, pixels.begin() + (top + 1) * row, pixels.begin() + bottom * row);
+	}
 	return pixels;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// OpenGL 3.3 core backend through SDL_GL. Everything is drawn into an offscreen frame buffer of
-// the back-buffer size (rows top-down, like the software backend), which Present copies to the
-// window. Textures keep their texel rows in memory and are uploaded as ARGB when they change, so
-// 16-bit formats give exactly the texel values of the software path.
+// OpenGL 3.3 core backend through SDL_GL. Where the window can show parts of its back buffer (a copy
+// of part of it, which keeps its pixels) and has the back buffer's size, frames are drawn straight
+// into the window's back buffer. Otherwise (a window of another size shows the picture scaled, a
+// driver without the partial copy, no window) they are drawn into an offscreen frame buffer of the
+// back-buffer size (rows top-down, like the software backend), which Present copies to the window.
+// Textures keep their texel rows in memory and are uploaded as ARGB when they change, so 16-bit
+// formats give exactly the texel values of the software path.
 
 #include "platform/PRenderBackend.h"
 
@@ -32,6 +35,8 @@ public:
 	// Copies only the rectangles to the window where GLX can (a copy of part of the back buffer),
 	// else presents the whole picture.
 	void PresentRects(const std::vector<TPixelRect> &rects) override;
+	// Chooses again where frames are drawn (the window's size may have changed).
+	void Invalidate() override;
 	bool SupportsScissor() const override { return true; }
 	void SetScissor(const TPixelRect *rect) override;
 	bool EvictManagedResources() override { return true; }
@@ -47,8 +52,15 @@ public:
 	void Clear(uint32_t argb) override;
 	std::vector<uint32_t> ReadPixels() const override;
 
+	// Whether frames are drawn straight into the window's back buffer (no frame buffer between).
+	bool DrawsIntoWindow() const;
+
 private:
+	// Draws into the window's back buffer when it can, else into the frame buffer (made when there
+	// is none); false when the frame buffer cannot be made.
+	bool SetUpTarget();
 	bool CreateFrameBuffer();
+	void DropFrameBuffer();
 	// Makes the context current and binds the frame buffer for a copy to the window, whose drawable
 	// size it gives; false when there is no window to copy to.
 	bool BeginWindowCopy(int &width, int &height);

@@ -36,8 +36,9 @@ flat out vec4 vFlatColor;
 out vec2 vUV;
 void main()
 {
-	// Pixel centres of the back buffer on integer coordinates; rows top-down in the frame buffer.
-	gl_Position = vec4((aPos.x + 0.5) * uScale.x - 1.0, (aPos.y + 0.5) * uScale.y - 1.0, 0.0, 1.0);
+	// Pixel centres of the back buffer on integer coordinates; rows top-down in the frame buffer,
+	// bottom-up (a negative scale) in the window's back buffer.
+	gl_Position = vec4((aPos.x + 0.5) * uScale.x - 1.0, (aPos.y + 0.5) * uScale.y - sign(uScale.y), 0.0, 1.0);
 	gl_PointSize = uPointSize;
 	vColor = aColor;
 	vFlatColor = aColor;

@@ -5,11 +5,13 @@
 
 #include "platform/PDamageGrid.h"
 #include "platform/PFrameRecorder.h"
+#include "platform/PGLBackend.h"
 #include "platform/PPresentClock.h"
 #include "platform/PSoftwareBackend.h"
 
 #include <functional>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -254,6 +256,97 @@ TEST(FrameRecorder, ScriptedFramesMatchWholeFramesPixelForPixelOnGL)
 	for (const TCase &c : RecorderCases)
 		if (!c.OnePass)
 			ExpectSamePixels(c, [&params](bool) { return CreateGLBackend({}, params); });
+}
+
+// A window of the back buffer's size for OpenGL, shown (a hidden window's backend draws into a frame
+// buffer); null without a display that can give one.
+struct TGLWindow {
+	TGLWindow()
+	{
+		if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+			return;
+		Window = SDL_CreateWindow("recorder", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+	}
+	~TGLWindow()
+	{
+		if (Window)
+			SDL_DestroyWindow(Window);
+		SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	}
+	TGLWindow(const TGLWindow &) = delete;
+	TGLWindow &operator=(const TGLWindow &) = delete;
+
+	// The GL backend drawing straight into the window, or null when it cannot.
+	std::unique_ptr<TGLBackend> Backend() const
+	{
+		TPresentParams params;
+		params.BackBufferWidth = Width;
+		params.BackBufferHeight = Height;
+		auto backend = std::make_unique<TGLBackend>(TWindowHandle{Window});
+		if (!Window || !backend->Create(params) || !backend->DrawsIntoWindow())
+			return nullptr;
+		return backend;
+	}
+
+	SDL_Window *Window = nullptr;
+};
+
+// Recorded frames drawn straight into the window's back buffer (rows bottom-up, only the changed
+// rectangles, presented as copies of parts of it) against whole frames drawn through the frame
+// buffer; skipped where the window cannot be drawn into (no OpenGL, no partial copy).
+TEST(FrameRecorder, ScriptedFramesInTheWindowMatchWholeFramesPixelForPixel)
+{
+	const TGLWindow window;
+	if (!window.Backend())
+		GTEST_SKIP() << "no OpenGL window that keeps its back buffer";
+	TPresentParams params;
+	params.BackBufferWidth = Width;
+	params.BackBufferHeight = Height;
+	for (const TCase &c : RecorderCases)
+		if (!c.OnePass) {
+			int made = 0;
+			ExpectSamePixels(c, [&](bool) -> std::unique_ptr<IRenderBackend> {
+				if (made++ == 0)
+					return CreateGLBackend({}, params);
+				return window.Backend();
+			});
+		}
+}
+
+// A window resized away from the back buffer's size shows it scaled through the frame buffer, and
+// back at its size is drawn into again; the picture survives both changes once redrawn.
+TEST(FrameRecorder, WindowOfAnotherSizeIsDrawnThroughTheFrameBuffer)
+{
+	const TGLWindow window;
+	std::unique_ptr<TGLBackend> backend = window.Backend();
+	if (!backend)
+		GTEST_SKIP() << "no OpenGL window that keeps its back buffer";
+	auto texture = backend->CreateTexture(TTextureFormat::A8R8G8B8, TTexturePool::Managed);
+	Paint(*texture, 4);
+	const auto frame = [&] {
+		EXPECT_TRUE(backend->BeginScene());
+		Opaque(backend->States);
+		Quad(*backend, texture.get(), 0, 0, Width, Height, 0xFFFFFFFFu);
+		Quad(*backend, texture.get(), 30, 20, 50, 70, 0xFF80FF80u, 0.2f, 0.1f);
+		EXPECT_TRUE(backend->EndScene());
+		backend->Present();
+		return backend->ReadPixels();
+	};
+	const std::vector<uint32_t> direct = frame();
+	const struct {
+		int WindowWidth, WindowHeight;
+		bool IntoWindow;
+	} steps[] = {{2 * Width, 2 * Height, false}, {Width, Height, true}};
+	for (const auto &step : steps) {
+		SDL_SetWindowSize(window.Window, step.WindowWidth, step.WindowHeight);
+		int w = 0, h = 0;
+		SDL_GL_GetDrawableSize(window.Window, &w, &h);
+		if (w != step.WindowWidth || h != step.WindowHeight)
+			GTEST_SKIP() << "the window was not resized";
+		backend->Invalidate();
+		EXPECT_EQ(backend->DrawsIntoWindow(), step.IntoWindow) << w << "x" << h;
+		EXPECT_EQ(FirstDifference(frame(), direct), direct.size()) << w << "x" << h;
+	}
 }
 
 TEST(FrameRecorder, UnchangedFramesAreNeitherDrawnNorPresentedAndExposureRedrawsWhole)
