@@ -103,7 +103,7 @@ std::atomic<uint64_t> NextSerial{1};
 TBackendTexture::TBackendTexture(TTextureFormat format, TTexturePool pool)
 	: FFormat(format), FPool(pool), FPitch(Size * BytesPerTexel(format)), FSerial(NextSerial++)
 {
-	SetCopy(TTexels(TexelCount, TexelToArgb(format, 0)));
+	SetCopy(std::vector<uint32_t>(TexelCount, TexelToArgb(format, 0)));
 	++LiveTextures;
 	LiveTexelBytes += static_cast<size_t>(FPitch) * Size;
 }
@@ -137,7 +137,7 @@ size_t LiveTextureBytes()
 	return LiveTexelBytes.load();
 }
 
-void TBackendTexture::SetCopy(TTexels copy) const
+void TBackendTexture::SetCopy(std::vector<uint32_t> copy) const
 {
 	CopyBytes -= FArgb.size() * sizeof(uint32_t);
 	FArgb = std::move(copy);
@@ -148,7 +148,7 @@ void TBackendTexture::EnsureCpuCopy() const
 {
 	if (!FArgb.empty())
 		return;
-	TTexels copy(TexelCount);
+	std::vector<uint32_t> copy(TexelCount);
 	if (!Restore(copy.data())) {
 		SDL_Log("A released texture could not be read back; it is transparent now");
 		std::fill(copy.begin(), copy.end(), TexelToArgb(FFormat, 0));

@@ -11,7 +11,6 @@
 //   texture; sampling is nearest-texel with wrapping.
 // - Untextured draws take colour and alpha from the vertices alone.
 
-#include "platform/PPageAllocator.h"
 #include "platform/PWindowHandle.h"
 
 #include <cstdint>
@@ -110,16 +109,14 @@ protected:
 private:
 	// Brings the CPU copy back (Restore, or transparent texels when the backend has lost them).
 	void EnsureCpuCopy() const;
-	// The CPU copy's storage: its 64 pages and no more.
-	using TTexels = std::vector<uint32_t, TPageAllocator<uint32_t>>;
-	void SetCopy(TTexels copy) const;
+	void SetCopy(std::vector<uint32_t> copy) const;
 
 	TTextureFormat FFormat;
 	TTexturePool FPool;
 	int FPitch;
 	bool FLocked = false;
 	// The one CPU copy (ARGB), and the format's rows of a 16-bit format while locked.
-	mutable TTexels FArgb;
+	mutable std::vector<uint32_t> FArgb;
 	std::vector<uint8_t> FLockRows;
 	// Set once the copy was read through Argb: it is kept from then on.
 	mutable bool FKeepCopy = false;
