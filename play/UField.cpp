@@ -135,10 +135,9 @@ void TField::LoadField()
 	for (auto &row : Cells)
 		for (TCell &cell : row) {
 			cell.TileFade = std::make_unique<TAnimation>();
-			// A burst takes its room when it starts, from the heap made resident for play (see
-			// TGameScreen::StartSubLevel), and gives it back once over: a hundred cells keeping the room
-			// of a whole cell's burst each held some 20 MB all through play.
 			cell.Explosion = std::make_unique<TParticleExplosion>();
+			// An element's picture fills its cell: room for its burst now, not in the frame of a chain.
+			cell.Explosion->Reserve(static_cast<size_t>(CellSize) * static_cast<size_t>(CellSize));
 			for (auto &puff : cell.DustPuffs)
 				puff = std::make_unique<TAnimation>();
 		}
@@ -474,10 +473,8 @@ void TField::Update()
 	for (int r = 0; r < 10; ++r)
 		for (int c = 0; c < 10; ++c) {
 			TCell &cell = Cell(r, c);
-			if (cell.Explosion) {
+			if (cell.Explosion)
 				cell.Explosion->UpdateAndDraw();
-				cell.Explosion->Release();
-			}
 			for (auto &puff : cell.DustPuffs)
 				RenderEffect(*puff, Paused);
 		}

@@ -42,9 +42,8 @@ namespace {
 // Key codes the screen reacts to besides the focus navigation.
 constexpr int KeyPause = 19;
 constexpr int KeyEscape = 27;
-// Free heap made resident at the start of each attempt: more than the busiest play grows it by, the
-// bursts of a chain of some thirty cells (they take their room when they start) included.
-constexpr size_t PlayHeapReserve = size_t{12} << 20;
+// Free heap made resident at the start of each attempt: more than the busiest play grows it by.
+constexpr size_t PlayHeapReserve = size_t{8} << 20;
 
 } // namespace
 

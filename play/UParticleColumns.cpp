@@ -43,16 +43,6 @@ void TParticleColumns::Reserve(size_t Particles)
 	Count = count;
 }
 
-void TParticleColumns::Release()
-{
-	Count = 0;
-	for (const TFloatColumn &column : FloatColumns)
-		std::vector<float>().swap(this->*column.second);
-	std::vector<uint32_t>().swap(Color);
-	std::vector<int32_t>().swap(Phase);
-	std::vector<int32_t>().swap(Falling);
-}
-
 void TParticleColumns::Set(size_t Index, const TParticle &Particle)
 {
 	for (const TFloatColumn &column : FloatColumns)

@@ -236,12 +236,6 @@ void TParticleExplosion::Restart()
 	CloudAge = 0;
 }
 
-void TParticleExplosion::Release()
-{
-	if (Finished && Cloud.Capacity() > 0)
-		Cloud.Release();
-}
-
 std::vector<TParticle> TParticleExplosion::Particles() const
 {
 	std::vector<TParticle> out;

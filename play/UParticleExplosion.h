@@ -37,10 +37,6 @@ public:
 	// Takes the memory for a burst of up to Particles particles now, so that the first burst does not
 	// take fresh memory in the middle of play; a running explosion goes on.
 	void Reserve(size_t Particles) { Cloud.Reserve(Particles); }
-	// Gives the memory of a finished explosion back; a running one keeps it.
-	void Release();
-	// Number of particles the explosion has room for without taking memory.
-	size_t Room() const { return Cloud.Capacity(); }
 	// Advances every living particle by the frame time and draws those inside the game area as one
 	// point list; nothing while Finished.
 	void UpdateAndDraw();

@@ -1,6 +1,6 @@
 // Particle explosions: the colour rule of picture particles, which pixels become particles and
 // where, the fade through ten phases, the firework's brightness and fall, the game-area rule of
-// drawing, bursting what a figure shows, room taken ahead of a burst and given back after it.
+// drawing, bursting what a figure shows, and room taken ahead of a burst.
 
 #include "ParticleTestKit.h"
 
@@ -199,36 +199,6 @@ TEST_F(ParticleTest, ParticlesFadeThroughTenPhasesAndDieAfterTheLast)
 	EXPECT_EQ(alphas, expected);
 	EXPECT_TRUE(Explosion.Finished);
 	EXPECT_TRUE(Explosion.Particles().empty());
-}
-
-// A board cell's burst holds its room only while it runs: released in the middle, the particles go on
-// as they were; released once finished, the room is given back, and the next burst takes it again.
-TEST_F(ParticleTest, ARunningBurstKeepsItsRoomAndAFinishedOneGivesItBack)
-{
-	const auto picture = MakeFilledPicture(Pack, 4, 3, 0xFFFFFFFFu);
-	for (int burst = 0; burst < 2; ++burst) {
-		Explosion.Burst(*picture, 20, 10);
-		Explosion.UpdateAndDraw();
-		const std::vector<TParticle> before = Explosion.Particles();
-		ASSERT_EQ(before.size(), 12u);
-		Explosion.Release();
-		EXPECT_GE(Explosion.Room(), 12u);
-		const std::vector<TParticle> after = Explosion.Particles();
-		ASSERT_EQ(after.size(), before.size());
-		for (size_t i = 0; i < after.size(); ++i) {
-			EXPECT_EQ(after[i].X, before[i].X);
-			EXPECT_EQ(after[i].Y, before[i].Y);
-			EXPECT_EQ(after[i].Color, before[i].Color);
-			EXPECT_EQ(after[i].Phase, before[i].Phase);
-		}
-		for (int frame = 0; frame < 60 && !Explosion.Finished; ++frame) {
-			Explosion.UpdateAndDraw();
-			Explosion.Release();
-		}
-		EXPECT_TRUE(Explosion.Finished);
-		EXPECT_EQ(Explosion.Room(), 0u);
-		EXPECT_TRUE(Explosion.Particles().empty());
-	}
 }
 
 TEST_F(ParticleTest, OnlyParticlesInsideTheGameAreaAreDrawnButAllLive)
