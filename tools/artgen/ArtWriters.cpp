@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace vantero::art {
@@ -410,26 +411,32 @@ std::vector<std::string> WriteSequence(const std::string& path, const Sequence& 
         p.replace_extension(".jpg");
     }
     std::vector<std::string> written{p.string()};
-    const Canvas strip = frames == 1 ? seq.Frames[0].Clone() : MakeStrip(seq);
+    // The frames side by side, joined only where a writer needs them: a single frame is its own strip.
+    std::optional<Canvas> joined;
+    const auto stripOf = [&]() -> const Canvas& {
+        if (frames == 1) return seq.Frames[0];
+        if (!joined) joined.emplace(MakeStrip(seq));
+        return *joined;
+    };
     if (multi) {
         std::vector<const Canvas*> images;
         for (const Canvas& c : seq.Frames) images.push_back(&c);
         WriteGif(path, images, options.GifAlphaCut, options.GifMatte);
     } else if (store != DenseStore::Png) {
-        if (store == DenseStore::Jpeg) CheckOpaqueInside(path, strip);
-        WriteJpeg(p.string(), strip, DensePngAsJpeg());
+        if (store == DenseStore::Jpeg) CheckOpaqueInside(path, stripOf());
+        WriteJpeg(p.string(), stripOf(), DensePngAsJpeg());
     } else if (ext == ".png") {
-        WritePng(path, strip);
+        WritePng(path, stripOf());
     } else if (ext == ".jpg") {
-        WriteJpeg(path, strip, JpegStyle{.Quality = dense ? DenseJpegQuality(options.JpegQuality) : options.JpegQuality});
+        WriteJpeg(path, stripOf(), JpegStyle{.Quality = dense ? DenseJpegQuality(options.JpegQuality) : options.JpegQuality});
     } else if (ext == ".gif") {
-        WriteGif(path, {&strip}, options.GifAlphaCut, options.GifMatte);
+        WriteGif(path, {&stripOf()}, options.GifAlphaCut, options.GifMatte);
     } else {
         throw std::runtime_error(path + ": unknown picture format");
     }
     if (options.AlphaCompanion || store == DenseStore::JpegAndAlpha) {
         written.push_back(AlphaCompanionPath(p.string()));
-        WriteAlphaCompanion(written.back(), strip);
+        WriteAlphaCompanion(written.back(), stripOf());
     }
     return written;
 }
