@@ -29,6 +29,7 @@ public:
 	{
 		return FInner->CreateTexture(format, pool);
 	}
+	bool WindowIsOnScreen() const override { return FInner->WindowIsOnScreen(); }
 	TWindowRect GetWindowRect() const override { return FInner->GetWindowRect(); }
 	void PlaceWindow(int x, int y, int width, int height) override { FInner->PlaceWindow(x, y, width, height); }
 	void SetFullScreenWindow(bool fullScreen, int width, int height) override

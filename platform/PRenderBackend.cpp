@@ -226,6 +226,11 @@ TDisplayMode IRenderBackend::DesktopMode() const
 	return mode;
 }
 
+bool IRenderBackend::WindowIsOnScreen() const
+{
+	return FWindow.Window != nullptr && SDL_getenv("VANTERO_DESKTOP") == nullptr;
+}
+
 TWindowRect IRenderBackend::GetWindowRect() const
 {
 	if (!FWindow.Window)

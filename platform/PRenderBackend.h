@@ -294,6 +294,9 @@ public:
 	int Width() const { return FWidth; }
 	int Height() const { return FHeight; }
 
+	// Whether the backend shows its frames in a window on a real screen (not headless, where
+	// VANTERO_DESKTOP stands in for a desktop the window never takes the size of).
+	virtual bool WindowIsOnScreen() const;
 	// Window services: the window rectangle, placement, full-screen switch and client size.
 	virtual TWindowRect GetWindowRect() const;
 	virtual void PlaceWindow(int x, int y, int width, int height);

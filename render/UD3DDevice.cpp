@@ -123,12 +123,16 @@ bool TD3DDevice::CheckBundles() const
 
 platform::TScreenFit TD3DDevice::ClientFit() const
 {
-	if (IsFullScreen)
-		return platform::TScreenFit(Width, Height, FullScreenClientWidth(), FullScreenClientHeight());
 	if (!Device)
-		return platform::TScreenFit(Width, Height, Width, Height);
+		return platform::TScreenFit(Width, Height, IsFullScreen ? FullScreenClientWidth() : Width,
+			IsFullScreen ? FullScreenClientHeight() : Height);
 	const platform::TWindowRect client = Device->GetWindowRect();
-	return platform::TScreenFit(Width, Height, client.Right - client.Left, client.Bottom - client.Top);
+	const int clientWidth = client.Right - client.Left, clientHeight = client.Bottom - client.Top;
+	// Full screen, the picture fills the window as it is now (the desktop may have changed size
+	// since the switch); without a window on a real screen, the desktop the switch asked for.
+	if (IsFullScreen && (!Device->WindowIsOnScreen() || clientWidth <= 0 || clientHeight <= 0))
+		return platform::TScreenFit(Width, Height, FullScreenClientWidth(), FullScreenClientHeight());
+	return platform::TScreenFit(Width, Height, clientWidth, clientHeight);
 }
 
 platform::TPixelPoint TD3DDevice::ToBackBuffer(int clientX, int clientY) const

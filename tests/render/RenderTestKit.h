@@ -9,6 +9,7 @@
 #include "render/UD3DDevice.h"
 #include "render/UGSoftwareSurface.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -62,6 +63,8 @@ struct TDeviceOptions {
 		platform::TTextureFormat::R5G6B5};
 	bool Reduced = false;
 	bool FullScreen = false;
+	// The window the device shows its frames in (none: headless).
+	SDL_Window *Window = nullptr;
 	int Width = 64;
 	int Height = 48;
 };
@@ -120,7 +123,7 @@ protected:
 			beforeOpen(*Device);
 		RenderDevice = Device.get();
 		bool localFirstRun = false;
-		Device->Open(options.Width, options.Height, {}, {}, firstRun ? *firstRun : localFirstRun, options.FullScreen,
+		Device->Open(options.Width, options.Height, {}, {options.Window}, firstRun ? *firstRun : localFirstRun, options.FullScreen,
 			false, options.Reduced);
 		return *Device;
 	}

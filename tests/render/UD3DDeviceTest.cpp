@@ -271,5 +271,40 @@ TEST_F(DeviceTest, ProbeVideoMemoryNeedsNoConfiguration)
 		unsetenv("VANTERO_RENDERER");
 }
 
+TEST_F(DeviceTest, FullScreenPointerMapsThroughTheWindowAsItIsNow)
+{
+	// The desktop the switch asked for is not the window's size now (a desktop whose resolution
+	// changed under the game): the pointer maps through the picture as it is shown in the window.
+	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+	SDL_Window *window = SDL_CreateWindow("fit", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
+	ASSERT_NE(window, nullptr);
+	TDeviceOptions options;
+	options.Window = window;
+	options.Width = 64;
+	options.Height = 48;
+	OpenDevice(options);
+	Device->FullScreenWidth = 2000;
+	Device->FullScreenHeight = 1000;
+	Device->RequestFullScreen(true);
+	ASSERT_TRUE(Device->BeginFrame());
+	Device->EndFrame();
+	ASSERT_TRUE(Device->IsFullScreen);
+	int width = 0, height = 0;
+	SDL_GetWindowSize(window, &width, &height);
+	ASSERT_GT(width, 0);
+	ASSERT_NE(width, 2000) << "the window took the asked size: nothing to show";
+	// Within one canvas pixel shown at the window's scale.
+	const int pixel = std::min(width / 64, height / 48);
+	const platform::TPixelPoint centre = Device->ToClient(32, 24);
+	EXPECT_NEAR(centre.X, width / 2, pixel);
+	EXPECT_NEAR(centre.Y, height / 2, pixel);
+	const platform::TPixelPoint back = Device->ToBackBuffer(centre.X, centre.Y);
+	EXPECT_EQ(back.X, 32);
+	EXPECT_EQ(back.Y, 24);
+	Device.reset();
+	SDL_DestroyWindow(window);
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 } // namespace
 } // namespace vantero::rendertest
