@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 
@@ -298,16 +299,50 @@ bool HeadlessVideoDriver()
 	return name == "dummy" || name == "offscreen";
 }
 
+// Set once OpenGL was found to rasterise in software: the default choice does not try it again.
+std::atomic<bool> GLFoundInSoftware{false};
+
 } // namespace
+
+bool MachineHasGPU(const std::filesystem::path &devices)
+{
+	std::error_code error;
+	for (const char *node : {"nvidiactl", "nvidia0", "dxg"})
+		if (std::filesystem::exists(devices / node, error))
+			return true;
+	for (std::filesystem::directory_iterator entry(devices / "dri", error), end; !error && entry != end;
+		 entry.increment(error)) {
+		const std::string name = entry->path().filename().string();
+		if (name.starts_with("renderD") || name.starts_with("card"))
+			return true;
+	}
+	return false;
+}
+
+bool GLWorthTrying()
+{
+	const char *choice = std::getenv("VANTERO_RENDERER");
+	if (choice && std::string_view(choice) == "gl")
+		return true;
+	if (choice && std::string_view(choice) == "software")
+		return false;
+	return !GLFoundInSoftware && MachineHasGPU();
+}
 
 std::unique_ptr<IRenderBackend> CreateRenderBackend(TWindowHandle window, const TPresentParams &params)
 {
 	const char *choice = std::getenv("VANTERO_RENDERER");
-	const bool wantSoftware = choice && std::string_view(choice) == "software";
 	const bool wantGL = choice && std::string_view(choice) == "gl";
 	const TPresentParams real = TDenseCanvas::RealParams(params);
 	std::unique_ptr<IRenderBackend> backend;
-	if (!wantSoftware && !HeadlessVideoDriver()) {
+	const bool headless = HeadlessVideoDriver();
+	if (!choice && !headless && !MachineHasGPU()) {
+		static bool told = false;
+		if (!std::exchange(told, true))
+			SDL_Log("No GPU on this machine; drawing with the game's own renderer "
+					"(VANTERO_RENDERER=gl uses OpenGL all the same)");
+	}
+	if (GLWorthTrying() && !headless) {
 		backend = CreateGLBackend(window, real);
 		if (!backend)
 			SDL_Log("OpenGL 3.3 is not available; drawing with the software renderer");
@@ -318,6 +353,7 @@ std::unique_ptr<IRenderBackend> CreateRenderBackend(TWindowHandle window, const 
 			if (!std::exchange(told, true))
 				SDL_Log("OpenGL draws in software on this machine; drawing with the game's own renderer "
 						"(VANTERO_RENDERER=gl uses OpenGL all the same)");
+			GLFoundInSoftware = true;
 			backend.reset();
 		}
 	}

@@ -14,6 +14,7 @@
 #include "platform/PWindowHandle.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -320,8 +321,16 @@ protected:
 	TDeviceStatus FStatus = TDeviceStatus::Ok;
 };
 
-// The backend named by VANTERO_RENDERER ("software" or "gl", default gl); falls back to software
-// when no GL context can be had, and is always software under the dummy or offscreen video driver.
+// Whether a GPU's device node is in the devices folder (DRM card or render nodes, NVIDIA's, WSL's).
+// Without one, OpenGL can only rasterise in software.
+bool MachineHasGPU(const std::filesystem::path &devices = "/dev");
+// Whether the backend choice tries OpenGL: asked for with VANTERO_RENDERER=gl; by default only on a
+// machine with a GPU where OpenGL has not been found to rasterise in software (the game's own
+// renderer is faster than a software OpenGL, and the driver's code costs tens of megabytes).
+bool GLWorthTrying();
+// The backend named by VANTERO_RENDERER ("software" or "gl"); by default GL where GLWorthTrying and
+// the driver draws on a GPU, else software. Falls back to software when no GL context can be had,
+// and is always software under the dummy or offscreen video driver.
 // It records each frame and draws only what changed (see PFrameRecorder.h) unless VANTERO_FULL_FRAMES
 // is set (every frame drawn and presented whole).
 std::unique_ptr<IRenderBackend> CreateRenderBackend(TWindowHandle window, const TPresentParams &params);

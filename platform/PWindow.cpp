@@ -105,8 +105,7 @@ void TPlatformWindow::Create(const std::string &caption, int clientWidth, int cl
 	const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
 	// An OpenGL window loads the system's GL driver (with a software rasteriser, tens of megabytes
 	// of code); the software renderer draws without it.
-	const char *renderer = std::getenv("VANTERO_RENDERER");
-	const bool software = renderer && std::string_view(renderer) == "software";
+	const bool software = !GLWorthTrying();
 	if (!software)
 		PrepareGLDriver();
 	Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth, clientHeight,
