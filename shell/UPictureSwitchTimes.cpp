@@ -68,8 +68,8 @@ std::string TPictureSwitchTimes::TakeReport(const char *set)
 		"Pictures: the %s set in use; loaded in %.2f s beside play, uploaded in %.2f s more (longest frame "
 		"meanwhile %.1f ms, in the two seconds before %.1f ms), put in within %.1f ms; the longest of the %d "
 		"frames from then on took %.1f ms.\n",
-		set, Loaded - Started, std::max(0.0, Uploaded - Loaded), LongestWhileLoading * 1000.0, LongestBefore * 1000.0, PutInTime * 1000.0, FramesAfter,
-		LongestAfter * 1000.0);
+		set, Loaded - Started, std::max(0.0, Uploaded - Loaded), LongestWhileLoading * 1000.0, LongestBefore * 1000.0,
+		PutInTime * 1000.0, FramesAfter, LongestAfter * 1000.0);
 	return line;
 }
 

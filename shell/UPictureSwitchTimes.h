@@ -1,7 +1,8 @@
 #pragma once
 // The figures of a change of picture set while the game runs: how long the other set loaded beside
-// play and its textures took to reach the graphics card, the longest frame meanwhile beside the longest of the two seconds before, how long putting it
-// in took on the main thread, and the longest of the frames right after. Told on one line.
+// play and how long its textures then took to reach the graphics card, the longest frame meanwhile
+// beside the longest of the two seconds before, how long putting it in took on the main thread, and
+// the longest of the frames right after. Told on one line.
 
 #include <string>
 

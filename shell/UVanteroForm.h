@@ -281,9 +281,9 @@ private:
 	uint32_t PictureWishSince = 0;
 	int PictureSetFailed = 0;
 	TPictureSwitchTimes PictureTimes;
-	// The pools' generations whose textures were handed over for upload ahead of drawing, whether a
-	// loaded set's textures were, and the bytes of texels still waiting after the last slice.
-	std::vector<uint64_t> UploadedGenerations;
+	// The sum of the pools' generations whose textures were handed over for upload ahead of drawing,
+	// whether a loaded set's textures were, and the bytes of texels still waiting after the last slice.
+	uint64_t UploadedGenerations = 0;
 	bool LoadedSetQueued = false;
 	size_t UploadsWaiting = 0;
 

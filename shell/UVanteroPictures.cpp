@@ -95,16 +95,17 @@ void TVanteroForm::UploadPictures()
 {
 	if (Stage < stLoaded || !Device || !Device->Device)
 		return;
-	const std::vector<TSpritePool *> pools = SwitchedPools();
-	std::vector<uint64_t> generations;
-	for (const TSpritePool *pool : pools)
-		generations.push_back(pool->Generation());
+	// Generations only grow (one counter for every pool), so their sum changes with any of them; the
+	// frames in between allocate nothing here.
+	uint64_t generations = 0;
+	for (const TSpritePool *pool : {GamePool.get(), LoadingPool.get(), CursorPool.get(), BorderPool.get()})
+		generations += pool ? pool->Generation() : 0;
 	if (generations != UploadedGenerations) {
 		std::vector<platform::TBackendTexture *> textures;
-		for (const TSpritePool *pool : pools)
+		for (const TSpritePool *pool : SwitchedPools())
 			pool->CollectDrawableTextures(textures);
 		Device->Device->QueueUploads(textures);
-		UploadedGenerations = std::move(generations);
+		UploadedGenerations = generations;
 	}
 	UploadsWaiting = Device->Device->UploadQueued(UploadBytesPerFrame);
 }

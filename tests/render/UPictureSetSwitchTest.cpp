@@ -53,13 +53,19 @@ protected:
 	static bool Switch(TPictureSetSwitch &change, int density, const std::vector<TSpritePool *> &pools,
 		const std::function<void()> &whileLoading = {})
 	{
+		return Load(change, density, pools, whileLoading) && change.Apply(pools);
+	}
+	// Loads the set of density beside the test; false when it did not end in time.
+	static bool Load(TPictureSetSwitch &change, int density, const std::vector<TSpritePool *> &pools,
+		const std::function<void()> &whileLoading = {})
+	{
 		change.Start(density, std::vector<const TSpritePool *>(pools.begin(), pools.end()), false);
 		if (whileLoading)
 			whileLoading();
 		const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
 		while (!change.Loaded() && std::chrono::steady_clock::now() < until)
 			std::this_thread::sleep_for(std::chrono::milliseconds(2));
-		return change.Loaded() && change.Apply(pools);
+		return change.Loaded();
 	}
 
 	// Draws the sprite at the canvas's top-left corner and gives the back buffer's first pixel.
@@ -124,10 +130,7 @@ TEST_F(PictureSetSwitchTest, TheTexturesHandedOverBeforehandAreTheOnesPutIn)
 	second.LoadFolder("pics", "more", false, false);
 	TPictureSetSwitch change;
 	const std::vector<TSpritePool *> pools{&first, &second};
-	change.Start(2, std::vector<const TSpritePool *>(pools.begin(), pools.end()), false);
-	const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-	while (!change.Loaded() && std::chrono::steady_clock::now() < until)
-		std::this_thread::sleep_for(std::chrono::milliseconds(2));
+	ASSERT_TRUE(Load(change, 2, pools));
 	std::vector<platform::TBackendTexture *> handed = change.LoadedTextures();
 	ASSERT_TRUE(change.Apply(pools)) << change.Error();
 	std::vector<platform::TBackendTexture *> drawn;
