@@ -3,6 +3,9 @@
 #include "platform/PGLShaders.h"
 #include "platform/PGLState.h"
 #include "platform/PGLSubBuffer.h"
+#include "platform/PGLTexture.h"
+#include "platform/PGLUploadQueue.h"
+#include "platform/PHeap.h"
 #include "platform/PRectJoin.h"
 #include "platform/PScreenFit.h"
 
@@ -29,78 +32,10 @@ namespace {
 // leaves room for a display whose pixels cost more.
 constexpr long long RectCopyCost = 65536;
 
-// A texture with its GL object, uploaded from the ARGB copy when it has changed. Once a drawable
-// texture is uploaded the GL object is its only copy; locking or reading it reads the level back.
-class TGLTexture : public TBackendTexture {
-public:
-	TGLTexture(TTextureFormat format, TTexturePool pool, std::shared_ptr<TGLState> gl)
-		: TBackendTexture(format, pool), FGL(std::move(gl))
-	{
-	}
-	// The loading thread may free textures: the GL name is only handed back here.
-	~TGLTexture() override
-	{
-		NotifyGone();
-		if (FId) {
-			std::lock_guard<std::mutex> guard(FGL->PendingMutex);
-			FGL->PendingDeletes.push_back(FId);
-		}
-	}
-	// Binds the texture to unit 0, uploading it first when needed.
-	void Bind()
-	{
-		if (!FId) {
-			FGL->GenTextures(1, &FId);
-			FGL->BindTexture(GL_TEXTURE_2D, FId);
-			FGL->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-			FGL->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-			FGL->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-			FGL->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-			FGL->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-			FDirty = true;
-		} else {
-			FGL->BindTexture(GL_TEXTURE_2D, FId);
-		}
-		if (FDirty) {
-			FGL->PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-			// New texels go into the level the texture has: no new storage to allocate and fault in.
-			if (FAllocated)
-				FGL->TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Size, Size, GL_BGRA, GL_UNSIGNED_BYTE, UploadSource());
-			else
-				FGL->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Size, Size, 0, GL_BGRA, GL_UNSIGNED_BYTE, UploadSource());
-			FAllocated = true;
-			FDirty = false;
-		}
-		if (Pool() == TTexturePool::Managed)
-			ReleaseCpuCopy();
-	}
-
-protected:
-	void Changed() override { FDirty = true; }
-	// Reads level 0 back; only on a thread where the context can be current (the drawing thread).
-	bool Restore(uint32_t *argb) const override
-	{
-		if (!FId || !FGL->Alive)
-			return false;
-		const SDL_GLContext current = SDL_GL_GetCurrentContext();
-		if (current != FGL->Context && current != nullptr)
-			return false;
-		FGL->MakeCurrent();
-		if (SDL_GL_GetCurrentContext() != FGL->Context)
-			return false;
-		FGL->BindTexture(GL_TEXTURE_2D, FId);
-		FGL->PixelStorei(GL_PACK_ALIGNMENT, 4);
-		FGL->GetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, argb);
-		return true;
-	}
-
-private:
-	std::shared_ptr<TGLState> FGL;
-	GLuint FId = 0;
-	// Level 0 has its storage; the texels need uploading.
-	bool FAllocated = false;
-	bool FDirty = true;
-};
+// Texture names deleted at the start of a frame: on Mesa's llvmpipe 32 take about 1 ms, and giving
+// back the heap they freed 0.2 to 1 ms more. Fewer deleted at once leave little behind.
+constexpr size_t TexturesDeletedPerFrame = 32;
+constexpr size_t TrimAfterDeletes = 8;
 
 // Whether GL accepted a shader or program (its status query says so); else logs GL's reason.
 template <class TStatusQuery, class TLogQuery>
@@ -209,7 +144,10 @@ GLenum BlendFactor(TBlend factor)
 
 } // namespace
 
-TGLBackend::TGLBackend(TWindowHandle window) : IRenderBackend(window), FGL(std::make_shared<TGLState>()) {}
+TGLBackend::TGLBackend(TWindowHandle window)
+	: IRenderBackend(window), FGL(std::make_shared<TGLState>()), FUploads(std::make_shared<TGLUploadQueue>())
+{
+}
 
 TGLBackend::~TGLBackend()
 {
@@ -424,7 +362,10 @@ bool TGLBackend::BeginScene()
 	if (FInScene || FStatus != TDeviceStatus::Ok)
 		return false;
 	FGL->MakeCurrent();
-	FGL->FlushDeletes();
+	// A set of pictures given back frees hundreds of megabytes of storage (llvmpipe's in this process):
+	// a slice a frame, and the freed heap goes back to the system.
+	if (FGL->FlushDeletes(TexturesDeletedPerFrame) >= TrimAfterDeletes)
+		ReleaseFreeHeap();
 	FGL->BindFramebuffer(GL_FRAMEBUFFER, FGL->FrameBuffer);
 	FInScene = true;
 	return true;
@@ -548,7 +489,22 @@ std::unique_ptr<TBackendTexture> TGLBackend::CreateTexture(TTextureFormat format
 {
 	if (BytesPerTexel(format) == 0)
 		return nullptr;
-	return std::make_unique<TGLTexture>(format, pool, FGL);
+	return std::make_unique<TGLTexture>(format, pool, FGL, FUploads);
+}
+
+void TGLBackend::QueueUploads(const std::vector<TBackendTexture *> &textures)
+{
+	for (TBackendTexture *texture : textures)
+		if (texture->Pool() == TTexturePool::Managed)
+			FUploads->Add(static_cast<TGLTexture &>(*texture));
+}
+
+size_t TGLBackend::UploadQueued(size_t bytes)
+{
+	if (FInScene || FStatus != TDeviceStatus::Ok || !FGL->Alive)
+		return FUploads->QueuedBytes();
+	FGL->MakeCurrent();
+	return FUploads->Upload(bytes);
 }
 
 bool TGLBackend::ApplyStates(bool textured)

@@ -5,7 +5,8 @@
 // driver without the partial copy, no window) they are drawn into an offscreen frame buffer of the
 // back-buffer size (rows top-down, like the software backend), which Present copies to the window.
 // Textures keep their texel rows in memory and are uploaded as ARGB when they change, so 16-bit
-// formats give exactly the texel values of the software path.
+// formats give exactly the texel values of the software path; textures handed over complete are
+// uploaded ahead of their first draw, a slice between frames (PGLUploadQueue.h).
 
 #include "platform/PRenderBackend.h"
 
@@ -16,6 +17,7 @@ namespace vantero::platform {
 
 struct TGLState;
 class TGLSubBuffer;
+class TGLUploadQueue;
 
 class TGLBackend : public IRenderBackend {
 public:
@@ -43,6 +45,9 @@ public:
 
 	std::unique_ptr<TBackendTexture> CreateTexture(TTextureFormat format, TTexturePool pool) override;
 	void SetTexture(TBackendTexture *texture) override { FTexture = texture; }
+	void QueueUploads(const std::vector<TBackendTexture *> &textures) override;
+	// Uploads between frames only (the context must be free of a scene).
+	size_t UploadQueued(size_t bytes) override;
 	void DrawTexturedStrip(const TTexVertex *vertices, int count) override;
 	void DrawColorStrip(const TColorVertex *vertices, int count) override;
 	// One draw call for all the strips.
@@ -73,6 +78,8 @@ private:
 
 	// Context, programs and buffers; shared with the textures so they can outlive the backend safely.
 	std::shared_ptr<TGLState> FGL;
+	// Textures to upload ahead of their first draw; shared with the textures, which leave it when freed.
+	std::shared_ptr<TGLUploadQueue> FUploads;
 	// The window's partial present, when the GL driver offers one (else null).
 	std::unique_ptr<TGLSubBuffer> FSubBuffer;
 	// The strips of the draw call being made: first vertices, counts, and the vertices they span.

@@ -9,7 +9,10 @@
 
 #include <GL/glcorearb.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -115,14 +118,17 @@ struct TGLState {
 	std::mutex PendingMutex;
 	std::vector<GLuint> PendingDeletes;
 
-	// Deletes the released texture names (context current).
-	void FlushDeletes()
+	// Deletes the released texture names, the oldest first, at most most of them (context current);
+	// returns how many went.
+	size_t FlushDeletes(size_t most = SIZE_MAX)
 	{
 		std::lock_guard<std::mutex> guard(PendingMutex);
-		if (!PendingDeletes.empty()) {
-			DeleteTextures(static_cast<GLsizei>(PendingDeletes.size()), PendingDeletes.data());
-			PendingDeletes.clear();
+		const size_t count = std::min(most, PendingDeletes.size());
+		if (count > 0) {
+			DeleteTextures(static_cast<GLsizei>(count), PendingDeletes.data());
+			PendingDeletes.erase(PendingDeletes.begin(), PendingDeletes.begin() + static_cast<std::ptrdiff_t>(count));
 		}
+		return count;
 	}
 
 	bool Load()

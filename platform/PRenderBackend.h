@@ -13,6 +13,7 @@
 
 #include "platform/PWindowHandle.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -259,6 +260,13 @@ public:
 	virtual std::unique_ptr<TBackendTexture> CreateTexture(TTextureFormat format, TTexturePool pool) = 0;
 	// Binds the texture of stage 0 (null: untextured).
 	virtual void SetTexture(TBackendTexture *texture) = 0;
+	// Hands over textures whose texels are complete (no other thread writes them any more) to be
+	// sent to the graphics card ahead of their first draw, by UploadQueued; a backend that draws
+	// from the CPU copy has nothing to send.
+	virtual void QueueUploads(const std::vector<TBackendTexture *> & /*textures*/) {}
+	// Between frames, on the drawing thread: sends queued textures until at least bytes of texels
+	// went; returns the bytes still queued.
+	virtual size_t UploadQueued(size_t /*bytes*/) { return 0; }
 	// Triangle strip from memory with the bound texture.
 	virtual void DrawTexturedStrip(const TTexVertex *vertices, int count) = 0;
 	// Triangle strip without texture.

@@ -124,6 +124,15 @@ void TPictureSetSwitch::Load(bool use16Bit)
 	FLoaded.store(true, std::memory_order_release);
 }
 
+std::vector<platform::TBackendTexture *> TPictureSetSwitch::LoadedTextures() const
+{
+	std::vector<platform::TBackendTexture *> textures;
+	if (Loaded())
+		for (const std::unique_ptr<TSpritePool> &pool : FPools)
+			pool->CollectDrawableTextures(textures);
+	return textures;
+}
+
 bool TPictureSetSwitch::Twins(const std::vector<TSpritePool *> &pools)
 {
 	if (pools.size() != FPools.size())

@@ -33,6 +33,9 @@ public:
 	bool Loaded() const { return FLoaded.load(std::memory_order_acquire); }
 	// The density of the set being loaded.
 	int Density() const { return FDensity; }
+	// Once Loaded: the textures of the loaded set that are drawn (to be sent to the graphics card
+	// before it is put in).
+	std::vector<platform::TBackendTexture *> LoadedTextures() const;
 	// Why the last switch failed (loading, or pictures that are no twins); empty when it did not.
 	const std::string &Error() const { return FError; }
 

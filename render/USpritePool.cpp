@@ -220,6 +220,15 @@ int TSpritePool::TextureCount() const
 	return count;
 }
 
+void TSpritePool::CollectDrawableTextures(std::vector<platform::TBackendTexture *> &textures) const
+{
+	for (const TPackEntry &entry : Packs)
+		if (!entry.Pack->SystemMemory)
+			for (const TTexturePack::TTextureEntry &texture : entry.Pack->Textures)
+				if (texture.Texture)
+					textures.push_back(texture.Texture.get());
+}
+
 std::unique_ptr<TGraphicsFile> TSpritePool::Decode(const std::string &path, const std::vector<uint8_t> &data,
 	bool fromGfx) const
 {

@@ -55,6 +55,8 @@ public:
 	void Clear();
 	// Number of textures in all packs.
 	int TextureCount() const;
+	// Appends the textures of the packs that are drawn (not those in system memory).
+	void CollectDrawableTextures(std::vector<platform::TBackendTexture *> &textures) const;
 	// Changes with every sequence added or removed; never repeats, not even across pools, so a cache of
 	// sequences found here stays valid while the generation it was filled at is current.
 	uint64_t Generation() const { return FGeneration; }

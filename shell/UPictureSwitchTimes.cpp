@@ -33,6 +33,7 @@ void TPictureSwitchTimes::LoadStarted()
 {
 	Started = Now();
 	Loaded = 0.0;
+	Uploaded = 0.0;
 	LongestBefore = std::max(RecentLongest, EarlierLongest);
 	LongestWhileLoading = 0.0;
 	LongestAfter = 0.0;
@@ -43,6 +44,12 @@ void TPictureSwitchTimes::LoadEnded()
 {
 	if (Loaded == 0.0)
 		Loaded = Now();
+}
+
+void TPictureSwitchTimes::UploadEnded()
+{
+	if (Uploaded == 0.0)
+		Uploaded = Now();
 }
 
 void TPictureSwitchTimes::PutIn(double seconds)
@@ -58,10 +65,11 @@ std::string TPictureSwitchTimes::TakeReport(const char *set)
 	FramesSinceSwitch = -1;
 	char line[400];
 	std::snprintf(line, sizeof line,
-		"Pictures: the %s set in use; loaded in %.2f s beside play (longest frame meanwhile %.1f ms, in the "
-		"two seconds before %.1f ms), put in within %.1f ms; the longest of the %d frames from then on took %.1f ms.\n",
-		set, Loaded - Started, LongestWhileLoading * 1000.0, LongestBefore * 1000.0, PutInTime * 1000.0, FramesAfter,
-		LongestAfter * 1000.0);
+		"Pictures: the %s set in use; loaded in %.2f s beside play, uploaded in %.2f s more (longest frame "
+		"meanwhile %.1f ms, in the two seconds before %.1f ms), put in within %.1f ms; the longest of the %d "
+		"frames from then on took %.1f ms.\n",
+		set, Loaded - Started, std::max(0.0, Uploaded - Loaded), LongestWhileLoading * 1000.0, LongestBefore * 1000.0,
+		PutInTime * 1000.0, FramesAfter, LongestAfter * 1000.0);
 	return line;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The figures of a change of picture set while the game runs: how long the other set loaded beside
-// play, the longest frame meanwhile beside the longest of the two seconds before, how long putting it
-// in took on the main thread, and the longest of the frames right after. Told on one line.
+// play and how long its textures then took to reach the graphics card, the longest frame meanwhile
+// beside the longest of the two seconds before, how long putting it in took on the main thread, and
+// the longest of the frames right after. Told on one line.
 
 #include <string>
 
@@ -17,6 +18,8 @@ public:
 	// The loading of the other set begins, ends, and the set went in after seconds of work.
 	void LoadStarted();
 	void LoadEnded();
+	// Its textures have gone to the graphics card (ahead of the first frame drawn from it).
+	void UploadEnded();
 	void PutIn(double seconds);
 	// Once FramesAfter frames have followed the switch: the line telling its figures (then empty
 	// until the next switch); set: the name of the set now in use.
@@ -29,6 +32,7 @@ private:
 	// The loading's start and end.
 	double Started = 0.0;
 	double Loaded = 0.0;
+	double Uploaded = 0.0;
 	// The main thread's work putting the set in, and the longest frames: meanwhile, before, after.
 	double PutInTime = 0.0;
 	double LongestWhileLoading = 0.0;

@@ -182,6 +182,9 @@ private:
 	void UpdatePictureSet();
 	// The pools whose pictures change with the set.
 	std::vector<TSpritePool *> SwitchedPools() const;
+	// Once a frame, after it is shown: hands the textures of pools filled or changed since the last
+	// frame to the device, and sends a slice of the textures waiting to the graphics card.
+	void UploadPictures();
 	// Notes how long a frame took, and tells a switch's figures once the frames after it are counted.
 	void TimePictureSwitch(double frameSeconds);
 
@@ -278,6 +281,11 @@ private:
 	uint32_t PictureWishSince = 0;
 	int PictureSetFailed = 0;
 	TPictureSwitchTimes PictureTimes;
+	// The sum of the pools' generations whose textures were handed over for upload ahead of drawing,
+	// whether a loaded set's textures were, and the bytes of texels still waiting after the last slice.
+	uint64_t UploadedGenerations = 0;
+	bool LoadedSetQueued = false;
+	size_t UploadsWaiting = 0;
 
 	// The developer overlay and its last measurements (F9).
 	bool DebugOverlay = false;

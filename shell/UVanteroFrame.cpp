@@ -99,6 +99,7 @@ void TVanteroForm::RunFrame()
 		const auto begun = std::chrono::steady_clock::now();
 		UpdatePictureSet();
 		RenderFrame();
+		UploadPictures();
 		TimePictureSwitch(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
 	} catch (const std::exception &error) {
 		FatalError(error.what());

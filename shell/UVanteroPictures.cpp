@@ -20,6 +20,10 @@ namespace {
 // dragged by its border passes many sizes.
 constexpr uint32_t PictureWishSettleMs = 300;
 
+// Texels sent to the graphics card ahead of drawing in one frame: on Mesa's llvmpipe (the slowest
+// here) 2 MB, 8 textures, take about 1.7 ms.
+constexpr size_t UploadBytesPerFrame = size_t{2} << 20;
+
 const char *SetName(int density)
 {
 	return density == 2 ? "dense" : "normal";
@@ -54,8 +58,20 @@ void TVanteroForm::UpdatePictureSet()
 		PictureTimes.LoadEnded();
 		if (PictureSwitch->Density() != wish) {
 			PictureSwitch->Discard();
+			LoadedSetQueued = false;
 			return;
 		}
+		// The new set's textures go to the graphics card a slice a frame before it is put in: the
+		// first frame drawn from it would send them all at once.
+		if (!LoadedSetQueued) {
+			Device->Device->QueueUploads(PictureSwitch->LoadedTextures());
+			UploadsWaiting = Device->Device->UploadQueued(0);
+			LoadedSetQueued = true;
+		}
+		if (UploadsWaiting > 0)
+			return;
+		PictureTimes.UploadEnded();
+		LoadedSetQueued = false;
 		const auto started = std::chrono::steady_clock::now();
 		if (PictureSwitch->Apply(SwitchedPools())) {
 			Device->SetCanvasDensity(wish);
@@ -73,6 +89,25 @@ void TVanteroForm::UpdatePictureSet()
 	const std::vector<TSpritePool *> pools = SwitchedPools();
 	PictureSwitch->Start(wish, std::vector<const TSpritePool *>(pools.begin(), pools.end()), Device->Use16Bit);
 	PictureTimes.LoadStarted();
+}
+
+void TVanteroForm::UploadPictures()
+{
+	if (Stage < stLoaded || !Device || !Device->Device)
+		return;
+	// Generations only grow (one counter for every pool), so their sum changes with any of them; the
+	// frames in between allocate nothing here.
+	uint64_t generations = 0;
+	for (const TSpritePool *pool : {GamePool.get(), LoadingPool.get(), CursorPool.get(), BorderPool.get()})
+		generations += pool ? pool->Generation() : 0;
+	if (generations != UploadedGenerations) {
+		std::vector<platform::TBackendTexture *> textures;
+		for (const TSpritePool *pool : SwitchedPools())
+			pool->CollectDrawableTextures(textures);
+		Device->Device->QueueUploads(textures);
+		UploadedGenerations = generations;
+	}
+	UploadsWaiting = Device->Device->UploadQueued(UploadBytesPerFrame);
 }
 
 void TVanteroForm::TimePictureSwitch(double frameSeconds)

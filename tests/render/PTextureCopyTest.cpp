@@ -1,13 +1,18 @@
 // Texels are held once: the software backend keeps one ARGB copy per texture (a 16-bit format has
-// its own rows only while locked); GL drops the copy of a drawable texture once it is uploaded and
-// reads the texture back when it is locked or read again.
+// its own rows only while locked); GL drops the copy of a drawable texture once it is uploaded (at
+// its first draw, or ahead of it when handed over) and reads the texture back when it is locked or
+// read again.
 
 #include "RenderTestKit.h"
 
 #include "platform/PGLBackend.h"
+#include "platform/PGLTexture.h"
 #include "platform/PMemoryReport.h"
 
 #include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace vantero::rendertest {
 namespace {
@@ -157,6 +162,72 @@ TEST_F(GLTextureCopyTest, DrawnTexturesDropTheirCopyAndReadBackWhenLockedOrRead)
 		DrawAndRead(*texture, 0, 0);
 		EXPECT_TRUE(texture->HasCpuCopy());
 	}
+}
+
+// Textures handed over complete go to the card ahead of their first draw, a slice at a time, and drop
+// their copies then; drawn, locked or freed meanwhile, they leave the queue without an upload.
+TEST_F(GLTextureCopyTest, HandedOverTexturesGoUpASliceAtATimeBeforeTheirFirstDraw)
+{
+	constexpr size_t Upload = platform::TGLTexture::UploadBytes;
+	platform::IRenderBackend &backend = Backend();
+	std::vector<std::unique_ptr<TBackendTexture>> textures;
+	for (const TTextureFormat format : {TTextureFormat::A8R8G8B8, TTextureFormat::A4R4G4B4, TTextureFormat::A8R8G8B8,
+			 TTextureFormat::R5G6B5, TTextureFormat::A8R8G8B8})
+		textures.push_back(backend.CreateTexture(format, TTexturePool::Managed));
+	auto bundleTexture = backend.CreateTexture(TTextureFormat::A8R8G8B8, TTexturePool::SystemMemory);
+	std::vector<TBackendTexture *> handed;
+	for (const auto &texture : textures) {
+		WritePattern(*texture);
+		handed.push_back(texture.get());
+	}
+	WritePattern(*bundleTexture);
+	handed.push_back(bundleTexture.get());
+	TBackendTexture &first = *textures[0], &drawn = *textures[1], &locked = *textures[2], &third = *textures[4];
+	const size_t before = TBackendTexture::CpuCopyBytes();
+
+	// Handed over twice, each goes once; the bundle writer's texture never.
+	backend.QueueUploads(handed);
+	backend.QueueUploads(handed);
+	EXPECT_EQ(backend.UploadQueued(0), 5 * Upload);
+	EXPECT_TRUE(first.HasCpuCopy());
+
+	// The smallest slice is one texture.
+	EXPECT_EQ(backend.UploadQueued(1), 4 * Upload);
+	EXPECT_FALSE(first.HasCpuCopy());
+	EXPECT_TRUE(drawn.HasCpuCopy());
+
+	// Drawn first, locked, or freed: no upload from the queue, and the slice takes the next one.
+	DrawAndRead(drawn, 0, 0);
+	ASSERT_NE(locked.Lock(), nullptr);
+	textures[3].reset();
+	EXPECT_EQ(backend.UploadQueued(1), 0u);
+	EXPECT_FALSE(third.HasCpuCopy());
+	EXPECT_TRUE(locked.HasCpuCopy());
+	locked.Unlock();
+	EXPECT_TRUE(bundleTexture->HasCpuCopy());
+	EXPECT_EQ(before - TBackendTexture::CpuCopyBytes(), 4 * CopyBytes);
+
+	// What went up ahead is what the texels were: drawn, and read back.
+	EXPECT_EQ(DrawAndRead(first, 3, 2),
+		platform::TexelToArgb(first.Format(), PatternTexel(first.Format(), 2 * 256 + 3)) & 0xFFFFFFu);
+	ExpectPattern(third);
+	ExpectPattern(locked);
+}
+
+// A texture freed on another thread (an old picture set given back) leaves the queue first.
+TEST_F(GLTextureCopyTest, ATextureFreedElsewhereLeavesTheQueue)
+{
+	platform::IRenderBackend &backend = Backend();
+	auto kept = backend.CreateTexture(TTextureFormat::A8R8G8B8, TTexturePool::Managed);
+	auto freed = backend.CreateTexture(TTextureFormat::A8R8G8B8, TTexturePool::Managed);
+	WritePattern(*kept);
+	WritePattern(*freed);
+	backend.QueueUploads({freed.get(), kept.get()});
+	std::thread([&freed] { freed.reset(); }).join();
+	EXPECT_EQ(backend.UploadQueued(0), platform::TGLTexture::UploadBytes);
+	EXPECT_EQ(backend.UploadQueued(1), 0u);
+	EXPECT_FALSE(kept->HasCpuCopy());
+	ExpectPattern(*kept);
 }
 
 TEST_F(GLTextureCopyTest, SystemMemoryTexturesKeepTheirCopyForTheBundleWriter)

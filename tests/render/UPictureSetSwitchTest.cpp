@@ -11,6 +11,7 @@
 #include "render/UPictureSetSwitch.h"
 #include "render/USpritePool.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -52,13 +53,19 @@ protected:
 	static bool Switch(TPictureSetSwitch &change, int density, const std::vector<TSpritePool *> &pools,
 		const std::function<void()> &whileLoading = {})
 	{
+		return Load(change, density, pools, whileLoading) && change.Apply(pools);
+	}
+	// Loads the set of density beside the test; false when it did not end in time.
+	static bool Load(TPictureSetSwitch &change, int density, const std::vector<TSpritePool *> &pools,
+		const std::function<void()> &whileLoading = {})
+	{
 		change.Start(density, std::vector<const TSpritePool *>(pools.begin(), pools.end()), false);
 		if (whileLoading)
 			whileLoading();
 		const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
 		while (!change.Loaded() && std::chrono::steady_clock::now() < until)
 			std::this_thread::sleep_for(std::chrono::milliseconds(2));
-		return change.Loaded() && change.Apply(pools);
+		return change.Loaded();
 	}
 
 	// Draws the sprite at the canvas's top-left corner and gives the back buffer's first pixel.
@@ -112,6 +119,27 @@ TEST_F(PictureSetSwitchTest, SpritesKeepTheirSizesAndAreDrawnFromTheOtherSet)
 		EXPECT_EQ(dynamic_cast<platform::TDenseCanvas &>(Backend()).Inner().Width(), step.BackBufferWidth);
 		EXPECT_EQ(DrawnColour(sprite), step.Colour) << "density " << step.Density;
 	}
+}
+
+// A GL device sends the loaded set's textures to the card before the switch puts them in: those
+// handed over must be exactly the textures the pools draw from afterwards, of every pool.
+TEST_F(PictureSetSwitchTest, TheTexturesHandedOverBeforehandAreTheOnesPutIn)
+{
+	TSpritePool first(false), second(false);
+	first.LoadFolder("pics", "pics", false, false);
+	second.LoadFolder("pics", "more", false, false);
+	TPictureSetSwitch change;
+	const std::vector<TSpritePool *> pools{&first, &second};
+	ASSERT_TRUE(Load(change, 2, pools));
+	std::vector<platform::TBackendTexture *> handed = change.LoadedTextures();
+	ASSERT_TRUE(change.Apply(pools)) << change.Error();
+	std::vector<platform::TBackendTexture *> drawn;
+	first.CollectDrawableTextures(drawn);
+	second.CollectDrawableTextures(drawn);
+	std::sort(handed.begin(), handed.end());
+	std::sort(drawn.begin(), drawn.end());
+	EXPECT_FALSE(drawn.empty());
+	EXPECT_EQ(handed, drawn);
 }
 
 TEST_F(PictureSetSwitchTest, ASwitchThatNoLongerFitsThePoolsChangesNothing)
