@@ -19,6 +19,9 @@ namespace {
 
 // Draws a kind before giving up on avoiding matches (the fallback then tries every kind once).
 constexpr int MaxNoMatchDraws = 1000;
+// Bursts of whole cells the board has room for ahead of play: more than the busiest chains run at
+// once (a burst lasts up to 1.6 s); beyond them a burst takes memory of its own.
+constexpr size_t BurstRooms = 80;
 
 // The SpriteIndex of Elements entry Index; a missing entry is a data error.
 int ElementSpriteIndex(const TXMLSubLevelType &subLevel, int index)
@@ -44,7 +47,8 @@ void RenderEffect(TAnimation &effect, bool paused)
 } // namespace
 
 TField::TField(IGameScreen &Screen, int ProbabilitySet, IManager &Manager)
-	: Screen(Screen), Manager(Manager), ProbabilitySet(ProbabilitySet)
+	: Screen(Screen), Manager(Manager), ProbabilitySet(ProbabilitySet),
+	  BurstRoom(BurstRooms, static_cast<size_t>(CellSize) * static_cast<size_t>(CellSize))
 {
 	BlinkCountdown = ConfigStrToFloat(ConfigText("TimeToBlink"));
 	LoadField();
@@ -135,9 +139,8 @@ void TField::LoadField()
 	for (auto &row : Cells)
 		for (TCell &cell : row) {
 			cell.TileFade = std::make_unique<TAnimation>();
+			// Its burst borrows its room from the board's store (BurstRoom) as it starts.
 			cell.Explosion = std::make_unique<TParticleExplosion>();
-			// An element's picture fills its cell: room for its burst now, not in the frame of a chain.
-			cell.Explosion->Reserve(static_cast<size_t>(CellSize) * static_cast<size_t>(CellSize));
 			for (auto &puff : cell.DustPuffs)
 				puff = std::make_unique<TAnimation>();
 		}
@@ -473,8 +476,10 @@ void TField::Update()
 	for (int r = 0; r < 10; ++r)
 		for (int c = 0; c < 10; ++c) {
 			TCell &cell = Cell(r, c);
-			if (cell.Explosion)
+			if (cell.Explosion) {
 				cell.Explosion->UpdateAndDraw();
+				BurstRoom.TakeBack(*cell.Explosion);
+			}
 			for (auto &puff : cell.DustPuffs)
 				RenderEffect(*puff, Paused);
 		}

@@ -4,6 +4,7 @@
 // combinations, runs bonuses, fireballs and the super bonus, wears the tiles down (throwing bricks
 // through the game screen), hands boxes to the conveyor, and draws itself every frame.
 
+#include "play/UBurstRoom.h"
 #include "play/UFieldElement.h"
 #include "play/UParticleExplosion.h"
 #include "scene/UAnimation.h"
@@ -238,6 +239,8 @@ private:
 
 	// The cells, rows and columns 0..10.
 	std::array<std::array<TCell, 11>, 11> Cells;
+	// The room of the cells' bursts, lent to a cell's burst as it starts and taken back once it is over.
+	TBurstRoom BurstRoom;
 };
 
 // The delay of the board-wide blink pattern P (0 ring, 1 spiral, 2 diagonal, 3 snake) at a cell.

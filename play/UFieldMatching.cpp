@@ -210,8 +210,10 @@ void TField::FadeTile(int Row, int Column)
 
 void TField::DustAndEffects(TCell &Cell, TElement &Element)
 {
-	if (Cell.Explosion)
+	if (Cell.Explosion) {
+		BurstRoom.Lend(*Cell.Explosion);
 		Cell.Explosion->Explode(Element);
+	}
 	const TKey &place = Element.LastKey();
 	for (auto &puff : Cell.DustPuffs) {
 		puff->ClearKeys();

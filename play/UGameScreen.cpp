@@ -43,7 +43,7 @@ namespace {
 constexpr int KeyPause = 19;
 constexpr int KeyEscape = 27;
 // Free heap made resident at the start of each attempt: more than the busiest play grows it by.
-constexpr size_t PlayHeapReserve = size_t{8} << 20;
+constexpr size_t PlayHeapReserve = size_t{6} << 20;
 
 } // namespace
 

@@ -43,6 +43,22 @@ void TParticleColumns::Reserve(size_t Particles)
 	Count = count;
 }
 
+void TParticleColumns::Swap(TParticleColumns &Other) noexcept
+{
+	for (const TFloatColumn &column : FloatColumns)
+		(this->*column.second).swap(Other.*column.second);
+	Color.swap(Other.Color);
+	Phase.swap(Other.Phase);
+	Falling.swap(Other.Falling);
+	std::swap(Count, Other.Count);
+}
+
+void TParticleColumns::Release()
+{
+	TParticleColumns none;
+	Swap(none);
+}
+
 void TParticleColumns::Set(size_t Index, const TParticle &Particle)
 {
 	for (const TFloatColumn &column : FloatColumns)

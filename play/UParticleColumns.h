@@ -55,6 +55,12 @@ public:
 	void Clear() { Resize(0); }
 	// Makes the columns long enough for Particles particles at once; the number of particles stays.
 	void Reserve(size_t Particles);
+	// Number of particles the columns have room for without taking memory.
+	size_t Capacity() const { return X.size(); }
+	// Exchanges particles and memory with Other (no memory is taken or given back).
+	void Swap(TParticleColumns &Other) noexcept;
+	// Removes every particle and gives the columns' memory back.
+	void Release();
 
 public:
 	// The quantities of TParticle, index by index (Falling is 0 or 1); valid up to Size(), however long

@@ -236,6 +236,16 @@ void TParticleExplosion::Restart()
 	CloudAge = 0;
 }
 
+bool TParticleExplosion::SwapRoom(TParticleColumns &Room)
+{
+	if (!Finished)
+		return false;
+	Cloud.Clear();
+	Room.Clear();
+	Cloud.Swap(Room);
+	return true;
+}
+
 std::vector<TParticle> TParticleExplosion::Particles() const
 {
 	std::vector<TParticle> out;

@@ -34,9 +34,11 @@ public:
 	// "FireWorkParticleCount" particles of one ARGB colour from (X, Y) in game-area coordinates;
 	// reads the "FireWork..." keys. Replaces a running explosion.
 	void Firework(uint32_t Color, double X, double Y);
-	// Takes the memory for a burst of up to Particles particles now, so that the first burst does not
-	// take fresh memory in the middle of play; a running explosion goes on.
-	void Reserve(size_t Particles) { Cloud.Reserve(Particles); }
+	// Exchanges the explosion's particle memory with Room's while no burst runs (a running one keeps its
+	// particles; false then): the next burst takes its particles from what Room held. Neither keeps a particle.
+	bool SwapRoom(TParticleColumns &Room);
+	// Number of particles the explosion has room for without taking memory.
+	size_t Room() const { return Cloud.Capacity(); }
 	// Advances every living particle by the frame time and draws those inside the game area as one
 	// point list; nothing while Finished.
 	void UpdateAndDraw();

@@ -66,6 +66,8 @@ TEST_F(FieldEffectsTest, ARemovalWithEffectsBurstsTheCellsPictureAndTheBurstRuns
 			board.Update();
 		EXPECT_TRUE(burst.Finished);
 		EXPECT_TRUE(burst.Particles().empty());
+		// Its room went back to the board's store.
+		EXPECT_EQ(burst.Room(), 0u);
 	}
 }
 

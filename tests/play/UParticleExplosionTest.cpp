@@ -1,10 +1,12 @@
 // Particle explosions: the colour rule of picture particles, which pixels become particles and
 // where, the fade through ten phases, the firework's brightness and fall, the game-area rule of
-// drawing, bursting what a figure shows, and room taken ahead of a burst.
+// drawing, bursting what a figure shows, room taken ahead of a burst, and the board's store of
+// burst room lending it and taking it back.
 
 #include "ParticleTestKit.h"
 
 #include "config/UConfig.h"
+#include "play/UBurstRoom.h"
 #include "play/UParticleColumns.h"
 #include "play/UParticleExplosion.h"
 #include "render/USpritePool.h"
@@ -201,6 +203,74 @@ TEST_F(ParticleTest, ParticlesFadeThroughTenPhasesAndDieAfterTheLast)
 	EXPECT_TRUE(Explosion.Particles().empty());
 }
 
+// The board's store lends a room to each burst as it starts and takes it back once the burst is over;
+// a burst on borrowed room is particle for particle the burst on room of its own.
+TEST_F(ParticleTest, TheBurstRoomStoreLendsRoomAndTakesItBackOnceABurstIsOver)
+{
+	const auto picture = MakeFilledPicture(Pack, 4, 3, 0xFFC08040u);
+	const auto small = MakeFilledPicture(Pack, 2, 2, 0xFFC08040u);
+	SeedRandom(9);
+	TParticleExplosion own;
+	own.Burst(*picture, 20, 10);
+	own.UpdateAndDraw();
+
+	TBurstRoom store(2, 12);
+	ASSERT_EQ(store.Stored(), 2u);
+	std::array<TParticleExplosion, 3> bursts;
+	for (TParticleExplosion &burst : bursts)
+		store.Lend(burst);
+	// Two rooms to lend: the third burst goes without and takes memory of its own when it bursts.
+	EXPECT_EQ(store.Stored(), 0u);
+	EXPECT_EQ(bursts[0].Room(), 12u);
+	EXPECT_EQ(bursts[1].Room(), 12u);
+	EXPECT_EQ(bursts[2].Room(), 0u);
+
+	SeedRandom(9);
+	bursts[0].Burst(*picture, 20, 10);
+	bursts[1].Burst(*picture, 20, 10);
+	bursts[2].Burst(*small, 20, 10);
+	bursts[0].UpdateAndDraw();
+	EXPECT_EQ(bursts[0].Room(), 12u);
+	const std::vector<TParticle> expected = own.Particles(), borrowed = bursts[0].Particles();
+	ASSERT_EQ(borrowed.size(), expected.size());
+	for (size_t i = 0; i < expected.size(); ++i) {
+		EXPECT_EQ(borrowed[i].X, expected[i].X);
+		EXPECT_EQ(borrowed[i].Y, expected[i].Y);
+		EXPECT_EQ(borrowed[i].Color, expected[i].Color);
+		EXPECT_EQ(borrowed[i].PhaseDuration, expected[i].PhaseDuration);
+	}
+
+	// A running burst keeps its room and its particles, and takes no second one.
+	store.TakeBack(bursts[0]);
+	EXPECT_EQ(bursts[0].Room(), 12u);
+	EXPECT_EQ(bursts[0].Particles().size(), expected.size());
+	for (int frame = 0; frame < 60; ++frame)
+		for (TParticleExplosion &burst : bursts)
+			burst.UpdateAndDraw();
+	for (const TParticleExplosion &burst : bursts)
+		ASSERT_TRUE(burst.Finished);
+
+	// The third burst's room is too small for a whole burst: it goes back to the heap, not to the store.
+	store.TakeBack(bursts[2]);
+	EXPECT_EQ(bursts[2].Room(), 0u);
+	EXPECT_EQ(store.Stored(), 0u);
+	store.TakeBack(bursts[0]);
+	store.TakeBack(bursts[1]);
+	EXPECT_EQ(store.Stored(), 2u);
+	EXPECT_EQ(bursts[0].Room(), 0u);
+	EXPECT_EQ(bursts[1].Room(), 0u);
+	// A full store frees what comes back beyond it; the next burst borrows again.
+	bursts[2].Burst(*picture, 20, 10);
+	for (int frame = 0; frame < 60; ++frame)
+		bursts[2].UpdateAndDraw();
+	store.TakeBack(bursts[2]);
+	EXPECT_EQ(bursts[2].Room(), 0u);
+	EXPECT_EQ(store.Stored(), 2u);
+	store.Lend(bursts[2]);
+	EXPECT_EQ(bursts[2].Room(), 12u);
+	EXPECT_EQ(store.Stored(), 1u);
+}
+
 TEST_F(ParticleTest, OnlyParticlesInsideTheGameAreaAreDrawnButAllLive)
 {
 	const auto picture = MakeFilledPicture(Pack, 1, 1, 0xFF000000u);
@@ -290,8 +360,8 @@ TEST_F(ParticleTest, ExplodeBurstsWhatTheFigureShowsAtItsPlace)
 	EXPECT_FALSE(Explosion.Finished);
 }
 
-// A board cell takes the room for its bursts when the board is made: the particles already there stay,
-// and a burst up to that size later keeps the same memory.
+// A room of the board's store is taken when the board is made: the particles already there stay, and
+// a burst up to that size later keeps the same memory.
 TEST(ParticleColumnsTest, ReservedRoomKeepsTheParticlesAndServesTheNextBurstInPlace)
 {
 	TParticleColumns columns;

@@ -122,6 +122,7 @@ struct TBusyCount {
 	int BricksOnGround = 0;
 	int FireBalls = 0;
 	int Explosions = 0;
+	int BoardBursts = 0;
 	int Particles = 0;
 	bool ConveyorBusy = false;
 	bool Hawker = false;
@@ -168,8 +169,10 @@ TBusyCount CountBusy(TGameScreen &game)
 		CountExplosion(*e, count);
 	for (int r = 0; r < 10; ++r)
 		for (int c = 0; c < 10; ++c)
-			if (board.Cell(r, c).Explosion)
+			if (board.Cell(r, c).Explosion) {
 				CountExplosion(*board.Cell(r, c).Explosion, count);
+				count.BoardBursts += board.Cell(r, c).Explosion->Finished ? 0 : 1;
+			}
 	count.ConveyorBusy = game.GetBlockCarrying()->IsBusy() != 0;
 	count.Hawker = Cast.Hawker != nullptr && !Cast.Hawker->IsAbsent();
 	count.Girl = Cast.Girl != nullptr && !Cast.Girl->IsFinished();
@@ -443,10 +446,12 @@ public:
 		std::vector<double> ownCpu, ownWall, fullWall, fullCpu, raster, fullOwn, ownFaults;
 		std::map<std::string, double> sums;
 		std::map<std::string, double> lows;
+		std::map<std::string, double> highs;
 		int allFigures = 0;
 		const auto note = [&](const std::string &key, double value) {
 			sums[key] += value;
 			lows[key] = lows.count(key) ? std::min(lows[key], value) : value;
+			highs[key] = highs.count(key) ? std::max(highs[key], value) : value;
 		};
 		long long draws = 0;
 		long long points = 0;
@@ -516,6 +521,7 @@ public:
 				note("bricks_on_ground", c.BricksOnGround);
 				note("fireballs", c.FireBalls);
 				note("explosions", c.Explosions);
+				note("board_bursts", c.BoardBursts);
 				note("particles", c.Particles);
 				note("conveyor_busy", c.ConveyorBusy);
 				note("hawker", c.Hawker);
@@ -562,6 +568,7 @@ public:
 		for (const auto &[key, sum] : sums) {
 			put(key, sum / n);
 			put(key + "_min", lows[key]);
+			put(key + "_max", highs[key]);
 		}
 		put("all_figures_share", allFigures / n);
 		put("heap_in_use_start_mb", heapStart);
@@ -703,7 +710,7 @@ TLayoutFigures &Figures(bool wide)
 
 // screen:0 the busiest play, screen:1 the busiest screen; wide:0 800x600, wide:1 1280x720. The
 // time is the game's own work per frame (mean); the counters give the rest (microseconds, counts
-// averaged over the measured frames, "_min" the fewest in any frame, shares in [0, 1]).
+// averaged over the measured frames, "_min" the fewest in any frame, "_max" the most, shares in [0, 1]).
 void BM_GameScreen(benchmark::State &state)
 {
 	const bool screen = state.range(0) != 0;
