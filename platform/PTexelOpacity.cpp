@@ -7,7 +7,7 @@ namespace vantero::platform {
 void TTexelOpacity::Scan(const uint32_t *argb)
 {
 	FBits.assign(static_cast<size_t>(Size) * WordsPerRow, 0);
-	bool any = false;
+	bool any = false, all = true;
 	for (int y = 0; y < Size; ++y)
 		for (int w = 0; w < WordsPerRow; ++w) {
 			const uint32_t *texels = argb + static_cast<size_t>(y) * Size + static_cast<size_t>(w) * 64;
@@ -23,21 +23,26 @@ void TTexelOpacity::Scan(const uint32_t *argb)
 					bits |= static_cast<uint64_t>(texels[x] >> 24 == 0xFF) << x;
 			FBits[static_cast<size_t>(y) * WordsPerRow + static_cast<size_t>(w)] = bits;
 			any = any || bits != 0;
+			all = all && bits == ~0ull;
 		}
-	if (!any)
+	if (!any || all)
 		Clear();
+	FAll = all;
 }
 
 void TTexelOpacity::Clear()
 {
+	FAll = false;
 	FBits.clear();
 	FBits.shrink_to_fit();
 }
 
 bool TTexelOpacity::Opaque(int left, int top, int right, int bottom) const
 {
-	if (FBits.empty() || left < 0 || top < 0 || right > Size || bottom > Size || left >= right || top >= bottom)
+	if (left < 0 || top < 0 || right > Size || bottom > Size || left >= right || top >= bottom)
 		return false;
+	if (FAll || FBits.empty())
+		return FAll;
 	for (int w = left / 64; w <= (right - 1) / 64; ++w) {
 		const int from = std::max(left, w * 64) - w * 64, to = std::min(right, w * 64 + 64) - w * 64;
 		const uint64_t mask = (to == 64 ? ~0ull : (1ull << to) - 1) & ~((1ull << from) - 1);

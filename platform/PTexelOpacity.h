@@ -22,8 +22,10 @@ public:
 
 private:
 	static constexpr int WordsPerRow = Size / 64;
-	// A bit per texel, rows top-down, the low bit of each word its leftmost texel; empty: none opaque.
+	// A bit per texel, rows top-down, the low bit of each word its leftmost texel; empty when all
+	// texels or none are opaque (FAll tells which).
 	std::vector<uint64_t> FBits;
+	bool FAll = false;
 };
 
 } // namespace vantero::platform

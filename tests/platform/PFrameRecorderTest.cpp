@@ -8,6 +8,7 @@
 #include "platform/PGLBackend.h"
 #include "platform/PPresentClock.h"
 #include "platform/PSoftwareBackend.h"
+#include "RenderStatesTestKit.h"
 
 #include <functional>
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace vantero::platform;
+using vantero::platform::test::Blended;
 
 namespace {
 
@@ -74,19 +76,6 @@ void Opaque(TRenderStates &s)
 	s.AlphaTest = false;
 	s.AlphaOp = TStageOp::SelectArg1;
 	s.AlphaArg1 = TStageArg::Texture;
-}
-
-void Blended(TRenderStates &s, TBlend source, TBlend destination)
-{
-	s.AlphaBlend = true;
-	s.SrcBlend = source;
-	s.DestBlend = destination;
-	s.AlphaTest = true;
-	s.AlphaFunc = TCompare::NotEqual;
-	s.AlphaRef = 0;
-	s.AlphaOp = TStageOp::Modulate;
-	s.AlphaArg1 = TStageArg::Texture;
-	s.AlphaArg2 = TStageArg::Diffuse;
 }
 
 // A sprite's quad in the game's vertex order (bottom-left, bottom-right, top-left, top-right).

@@ -4,9 +4,11 @@
 
 #include "platform/POpaqueCover.h"
 #include "platform/PTexelOpacity.h"
+#include "RenderStatesTestKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace vantero::platform;
@@ -31,25 +33,27 @@ protected:
 	TBackendTexture Texture;
 };
 
+// A rectangle of texels and whether all of them are opaque.
+struct TTexelCase {
+	TPixelRect Texels;
+	bool Opaque;
+	const char *Name;
+};
+
 TEST_F(TOpaqueCornerTexture, OpaqueTexelsAreThoseOfAlpha255Only)
 {
-	struct TCase {
-		const char *Name;
-		TPixelRect Texels;
-		bool Opaque;
+	const TTexelCase cases[] = {
+		{{0, 0, 100, 100}, true, "inside the opaque corner"},
+		{{40, 10, 90, 20}, true, "across a word of the bit rows"},
+		{{100, 100, 101, 101}, false, "the one translucent texel"},
+		{{90, 90, 110, 110}, false, "around the translucent texel"},
+		{{0, 0, 129, 10}, false, "one texel past the corner"},
+		{{128, 0, 256, 256}, false, "the translucent rest"},
+		{{-1, 0, 10, 10}, false, "outside the level"},
+		{{250, 250, 257, 256}, false, "beyond the level"},
+		{{10, 10, 10, 20}, false, "empty"},
 	};
-	const TCase cases[] = {
-		{"inside the opaque corner", {0, 0, 100, 100}, true},
-		{"across a word of the bit rows", {40, 10, 90, 20}, true},
-		{"the one translucent texel", {100, 100, 101, 101}, false},
-		{"around the translucent texel", {90, 90, 110, 110}, false},
-		{"one texel past the corner", {0, 0, 129, 10}, false},
-		{"the translucent rest", {128, 0, 256, 256}, false},
-		{"outside the level", {-1, 0, 10, 10}, false},
-		{"beyond the level", {250, 250, 257, 256}, false},
-		{"empty", {10, 10, 10, 20}, false},
-	};
-	for (const TCase &c : cases)
+	for (const TTexelCase &c : cases)
 		EXPECT_EQ(Texture.OpaqueTexels(c.Texels.Left, c.Texels.Top, c.Texels.Right, c.Texels.Bottom), c.Opaque) << c.Name;
 	// A texture never written holds clear texels; rewritten, it forgets the old ones.
 	TBackendTexture fresh(TTextureFormat::A8R8G8B8, TTexturePool::Managed);
@@ -57,6 +61,10 @@ TEST_F(TOpaqueCornerTexture, OpaqueTexelsAreThoseOfAlpha255Only)
 	std::fill_n(reinterpret_cast<uint32_t *>(Texture.Lock()), 256 * 256, Translucent);
 	Texture.Unlock();
 	EXPECT_FALSE(Texture.OpaqueTexels(0, 0, 8, 8));
+	std::fill_n(reinterpret_cast<uint32_t *>(Texture.Lock()), 256 * 256, Opaque);
+	Texture.Unlock();
+	EXPECT_TRUE(Texture.OpaqueTexels(0, 0, 256, 256));
+	EXPECT_FALSE(Texture.OpaqueTexels(0, 0, 257, 1));
 }
 
 // A sprite's quad as the game draws it (pixel centres on integers, corners half a pixel out),
@@ -72,15 +80,7 @@ std::vector<TTexVertex> Sprite(double x, double y, double w, double h, double u,
 TRenderStates SpriteStates()
 {
 	TRenderStates s;
-	s.AlphaBlend = true;
-	s.SrcBlend = TBlend::SrcAlpha;
-	s.DestBlend = TBlend::InvSrcAlpha;
-	s.AlphaTest = true;
-	s.AlphaFunc = TCompare::NotEqual;
-	s.AlphaRef = 0;
-	s.AlphaOp = TStageOp::Modulate;
-	s.AlphaArg1 = TStageArg::Texture;
-	s.AlphaArg2 = TStageArg::Diffuse;
+	test::Blended(s, TBlend::SrcAlpha, TBlend::InvSrcAlpha);
 	return s;
 }
 
