@@ -19,8 +19,8 @@ bool AlphaOpaque(uint32_t colour)
 	return colour >> 24 == 0xFF;
 }
 
-// Whether the states let a draw whose alpha is 255 everywhere (alphaOne) through unchanged by
-// what lies beneath; needsAlphaOne tells whether they need that alpha at all.
+// Whether the states make a draw replace what lies beneath, given an alpha of 255 everywhere;
+// needsAlphaOne tells whether they need that alpha at all.
 bool HidesBeneath(const TRenderStates &s, bool &needsAlphaOne)
 {
 	needsAlphaOne = false;
