@@ -166,6 +166,7 @@ bool TFrameRecorder::BeginScene()
 	FTexVertices.clear();
 	FColorVertices.clear();
 	FFrame.Begin();
+	FCovers.Clear();
 	FDrawnUpTo = 0;
 	FWhole = false;
 	FPending = false;
@@ -212,6 +213,7 @@ void TFrameRecorder::DrawFrame()
 		damage = {around};
 	}
 	FPending = false;
+	FCovers.Merge();
 	if (!OpenInner()) {
 		FShown.Invalidate();
 		ReleaseTextures();
@@ -270,6 +272,23 @@ void TFrameRecorder::CloseInner()
 
 void TFrameRecorder::Replay(size_t from, size_t to, const TPixelRect *clip)
 {
+	const TOpaqueCovers::TCover *cover = clip ? FCovers.Best(*clip, from) : nullptr;
+	if (!cover) {
+		ReplayDraws(from, to, clip);
+		return;
+	}
+	const TPixelRect hidden = Intersection(*clip, cover->Rect);
+	const size_t first = cover->From;
+	const std::vector<TPixelRect> rest = Outside(*clip, cover->Rect);
+	Replay(first, to, &hidden);
+	for (const TPixelRect &part : rest)
+		Replay(from, to, &part);
+}
+
+void TFrameRecorder::ReplayDraws(size_t from, size_t to, const TPixelRect *clip)
+{
+	if (clip && from > FDrawnUpTo)
+		FCounts.PixelsOverCovers += static_cast<long long>(clip->Right - clip->Left) * (clip->Bottom - clip->Top);
 	if (clip)
 		FInner->SetScissor(clip);
 	for (size_t i = from; i < to;) {
@@ -348,9 +367,13 @@ void TFrameRecorder::ReleaseTextures()
 	FWatched.clear();
 }
 
-void TFrameRecorder::Record(const TDraw &draw, uint64_t hash)
+void TFrameRecorder::Record(const TDraw &draw, uint64_t hash, const TPixelRect &cover)
 {
 	FDraws.push_back(draw);
+	if (!cover.Empty()) {
+		FCovers.Add(cover, FDraws.size() - 1);
+		FDraws.back().States = WithoutBlending(draw.States);
+	}
 	FFrame.Add(draw.Bounds, hash);
 	if (draw.Texture && draw.Texture->Watcher() != this) {
 		draw.Texture->SetWatcher(this);
@@ -386,7 +409,7 @@ void TFrameRecorder::DrawTexturedStrip(const TTexVertex *vertices, int count)
 	const TDraw draw{TDrawKind::Textured, States, FTexture, static_cast<uint32_t>(FTexVertices.size()),
 		static_cast<uint32_t>(count), BoundsOf(vertices, count, 0.0)};
 	FTexVertices.insert(FTexVertices.end(), vertices, vertices + count);
-	Record(draw, hash.Value());
+	Record(draw, hash.Value(), OpaqueCover(States, FTexture, vertices, count));
 }
 
 void TFrameRecorder::DrawColorStrip(const TColorVertex *vertices, int count)
@@ -420,7 +443,7 @@ void TFrameRecorder::RecordColour(TDrawKind kind, const TColorVertex *vertices, 
 	const TDraw draw{kind, States, nullptr, static_cast<uint32_t>(FColorVertices.size()), static_cast<uint32_t>(count),
 		BoundsOf(vertices, count, grow)};
 	FColorVertices.insert(FColorVertices.end(), vertices, vertices + count);
-	Record(draw, hash.Value());
+	Record(draw, hash.Value(), kind == TDrawKind::Colour ? OpaqueCover(States, vertices, count) : TPixelRect{});
 }
 
 void TFrameRecorder::Clear(uint32_t argb)
@@ -432,7 +455,8 @@ void TFrameRecorder::Clear(uint32_t argb)
 	TDrawHash hash;
 	hash.Add(static_cast<uint64_t>(TDrawKind::Clear));
 	hash.Add(argb | 0xFF000000u);
-	Record(TDraw{TDrawKind::Clear, States, nullptr, argb, 0, TPixelRect{0, 0, FWidth, FHeight}}, hash.Value());
+	const TPixelRect whole{0, 0, FWidth, FHeight};
+	Record(TDraw{TDrawKind::Clear, States, nullptr, argb, 0, whole}, hash.Value(), whole);
 }
 
 std::vector<uint32_t> TFrameRecorder::ReadPixels() const

@@ -9,11 +9,16 @@
 // drawing every frame whole gives, for frames that cover the screen with opaque draws (every screen
 // of the game begins with its opaque background).
 //
+// Draws that paint every pixel they cover opaque (POpaqueCover.h) are drawn without blending, and
+// where their covers hide part of a changed rectangle, that part is redrawn from the first of them
+// on: what lies beneath is not drawn again.
+//
 // Textures drawn in the frame are watched: a texture locked or destroyed before the frame has been
 // drawn makes the recorder draw what it holds at once, and the frame is then drawn whole.
 
 #include "platform/PBackendFront.h"
 #include "platform/PDamageGrid.h"
+#include "platform/POpaqueCover.h"
 #include "platform/PPresentClock.h"
 #include "platform/PRenderBackend.h"
 
@@ -33,6 +38,8 @@ struct TFrameCounts {
 	long long Drawn = 0;     // drawn (in part or whole) and presented
 	long long Whole = 0;     // of those, drawn whole
 	long long PixelsDrawn = 0;
+	// Of those, pixels redrawn from an opaque cover's first draw on (what lay beneath it skipped).
+	long long PixelsOverCovers = 0;
 };
 
 class TFrameRecorder : public TBackendFront, private ITextureWatcher {
@@ -95,12 +102,16 @@ private:
 	// Brings the inner back buffer up to the frame recorded so far: mid-frame, the draws so far are
 	// drawn and the frame goes on whole; after a dropped frame, that frame is drawn.
 	void DrawSoFar();
-	// Records a draw over bounds with the hash of everything it depends on.
-	void Record(const TDraw &draw, uint64_t hash);
+	// Records a draw over bounds with the hash of everything it depends on; cover: the pixels it
+	// paints opaque (it is then drawn without blending).
+	void Record(const TDraw &draw, uint64_t hash, const TPixelRect &cover = {});
 	// Records an untextured strip or a point list; grow widens its bounds (half a point's size).
 	void RecordColour(TDrawKind kind, const TColorVertex *vertices, int count, double grow);
-	// Draws [from, to) of the frame's draws inside clip (null: whole).
+	// Draws [from, to) of the frame's draws inside clip (null: whole); where an opaque cover hides
+	// part of clip, that part is drawn from the cover's first draw on.
 	void Replay(size_t from, size_t to, const TPixelRect *clip);
+	// Draws [from, to) of the frame's draws inside clip (null: whole), every one of them.
+	void ReplayDraws(size_t from, size_t to, const TPixelRect *clip);
 	// Draws the strips from first on that share its kind, texture and states (those outside clip
 	// are passed over) in one call; gives the draw after them.
 	size_t ReplayStrips(size_t first, size_t to, const TPixelRect *clip);
@@ -128,6 +139,7 @@ private:
 	std::vector<TColorVertex> FColorVertices;
 	std::vector<const TBackendTexture *> FWatched;
 	TDamageGrid FFrame;
+	TOpaqueCovers FCovers;
 	// A run of strips being drawn in one call: each one's first vertex after the run's, and its count.
 	std::vector<uint32_t> FRunFirsts, FRunCounts;
 	bool FRecording = false;

@@ -209,6 +209,7 @@ void TBackendTexture::Unlock()
 		FLockRows.shrink_to_fit();
 	}
 	FSerial = NextSerial++;
+	FOpacity.Scan(FArgb.data());
 	Changed();
 }
 

@@ -11,6 +11,7 @@
 //   texture; sampling is nearest-texel with wrapping.
 // - Untextured draws take colour and alpha from the vertices alone.
 
+#include "platform/PTexelOpacity.h"
 #include "platform/PWindowHandle.h"
 
 #include <cstddef>
@@ -91,6 +92,8 @@ public:
 	// The watcher told before the next lock or the destruction (null: none).
 	void SetWatcher(ITextureWatcher *watcher) const { FWatcher = watcher; }
 	ITextureWatcher *Watcher() const { return FWatcher; }
+	// Whether every texel of [left, right) x [top, bottom) has alpha 255 (as of the last Unlock).
+	bool OpaqueTexels(int left, int top, int right, int bottom) const { return FOpacity.Opaque(left, top, right, bottom); }
 
 protected:
 	// Called by Unlock after the texels changed.
@@ -122,8 +125,9 @@ private:
 	std::vector<uint8_t> FLockRows;
 	// Set once the copy was read through Argb: it is kept from then on.
 	mutable bool FKeepCopy = false;
-	// The content's serial and the watcher of a frame recorder (not owned).
+	// The content's serial, its opaque texels and the watcher of a frame recorder (not owned).
 	uint64_t FSerial;
+	TTexelOpacity FOpacity;
 	mutable ITextureWatcher *FWatcher = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/PGLBackend.h"
 #include "platform/PPresentClock.h"
 #include "platform/PSoftwareBackend.h"
+#include "RenderStatesTestKit.h"
 
 #include <functional>
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace vantero::platform;
+using vantero::platform::test::Blended;
 
 namespace {
 
@@ -56,25 +58,24 @@ void Paint(TBackendTexture &texture, uint32_t seed)
 	texture.Unlock();
 }
 
+// Fills a texture with a pattern of the seed, opaque in its top-left quarter.
+void PaintOpaqueQuarter(TBackendTexture &texture, uint32_t seed)
+{
+	Paint(texture, seed);
+	auto *texels = reinterpret_cast<uint32_t *>(texture.Lock());
+	ASSERT_NE(texels, nullptr);
+	for (uint32_t y = 0; y < 128; ++y)
+		for (uint32_t x = 0; x < 128; ++x)
+			texels[y * 256 + x] |= 0xFF000000u;
+	texture.Unlock();
+}
+
 void Opaque(TRenderStates &s)
 {
 	s.AlphaBlend = false;
 	s.AlphaTest = false;
 	s.AlphaOp = TStageOp::SelectArg1;
 	s.AlphaArg1 = TStageArg::Texture;
-}
-
-void Blended(TRenderStates &s, TBlend source, TBlend destination)
-{
-	s.AlphaBlend = true;
-	s.SrcBlend = source;
-	s.DestBlend = destination;
-	s.AlphaTest = true;
-	s.AlphaFunc = TCompare::NotEqual;
-	s.AlphaRef = 0;
-	s.AlphaOp = TStageOp::Modulate;
-	s.AlphaArg1 = TStageArg::Texture;
-	s.AlphaArg2 = TStageArg::Diffuse;
 }
 
 // A sprite's quad in the game's vertex order (bottom-left, bottom-right, top-left, top-right).
@@ -94,13 +95,43 @@ void Quad(IRenderBackend &b, TBackendTexture *texture, double x, double y, doubl
 // points of every frame.
 class TScript {
 public:
-	TScript(IRenderBackend &maker)
+	TScript(IRenderBackend &maker, bool tiles) : Tiles(tiles)
 	{
-		for (int i = 0; i < 3; ++i) {
+		for (int i = 0; i < 4; ++i) {
 			Textures.push_back(maker.CreateTexture(TTextureFormat::A8R8G8B8, TTexturePool::Managed));
-			Paint(*Textures.back(), static_cast<uint32_t>(i));
+			if (i < 3)
+				Paint(*Textures.back(), static_cast<uint32_t>(i));
+			else
+				PaintOpaqueQuarter(*Textures.back(), static_cast<uint32_t>(i));
 		}
 		Maker = &maker;
+	}
+
+	// A board of opaque tiles over a sprite that moves beneath it, drawn blended as the game draws
+	// them: some tiles in two pieces, one that moves by fractions of a pixel, one that fades in and
+	// out (then what lies beneath shows through), one whose texels reach past the opaque ones.
+	void Board(IRenderBackend &b, int t)
+	{
+		TRenderStates &s = b.States;
+		Blended(s, TBlend::SrcAlpha, TBlend::InvSrcAlpha);
+		Quad(b, Textures[1].get(), 60 + 1.5 * t, 40 + (t % 7), 30, 30, 0xFFFFFFFFu);
+		for (int row = 0; row < 3; ++row)
+			for (int column = 0; column < 5; ++column) {
+				const int x = 50 + 20 * column, y = 30 + 20 * row;
+				const float u = static_cast<float>((column * 20 + row * 8) % 100) / 256, v = static_cast<float>(row * 20) / 256;
+				if (row == 1 && column == 2) {
+					const uint32_t alpha = t % 6 < 3 ? 0xFFu : 0xC0u;
+					Quad(b, Textures[3].get(), x, y, 20, 20, alpha << 24 | 0xFFFFFFu, u, v);
+				} else if (column == 3) {
+					Quad(b, Textures[3].get(), x, y, 9, 20, 0xFFFFFFFFu, u, v);
+					Quad(b, Textures[3].get(), x + 9, y, 11, 20, 0xFFFFFFFFu, 0.2f, v);
+				} else {
+					Quad(b, Textures[3].get(), x, y, 20, 20, 0xFFFFFFFFu, u, v);
+				}
+			}
+		Quad(b, Textures[3].get(), 20 + 0.25 * (t % 4), 100, 20, 20, 0xFFFFFFFFu, 0.1f, 0.1f);
+		Quad(b, Textures[3].get(), 160, 60, 20, 20, 0xFFFFFFFFu, 110.0f / 256, 0.1f);
+		Quad(b, Textures[2].get(), 100 + (t % 9), 55, 12, 12, 0xFFFFFFFFu);
 	}
 
 	// Frame i of the script; frames 20 to 24 and 40 to 44 are all alike (nothing moves).
@@ -112,6 +143,8 @@ public:
 		TRenderStates &s = b.States;
 		Opaque(s);
 		Quad(b, Textures[0].get(), 0, 0, Width, Height, 0xFFFFFFFFu);
+		if (Tiles)
+			Board(b, t);
 		Blended(s, TBlend::SrcAlpha, TBlend::InvSrcAlpha);
 		// A row of tiles of one texture (drawn by a backend in one call), one of them shimmering.
 		const uint32_t shimmer = 0xFFFF00FFu | static_cast<uint32_t>(t * 37 % 256) << 8;
@@ -174,6 +207,7 @@ public:
 		b.Present();
 	}
 
+	const bool Tiles;
 	std::vector<std::unique_ptr<TBackendTexture>> Textures;
 	IRenderBackend *Maker = nullptr;
 };
@@ -192,6 +226,7 @@ struct TCase {
 	bool Partial;
 	bool ReadEveryFrame;
 	bool OnePass;
+	bool Tiles = false;
 };
 
 // Draws the script on a backend whole and through a recorder in front of another, comparing the
@@ -205,7 +240,7 @@ void ExpectSamePixels(const TCase &c, const std::function<std::unique_ptr<IRende
 	recorder->Clock = [&now] { return now; };
 	recorder->Paced = c.Paced;
 	recorder->Partial = c.Partial;
-	TScript wanted(*reference), recorded(*recorder);
+	TScript wanted(*reference, c.Tiles), recorded(*recorder, c.Tiles);
 	for (int i = 0; i < 60; ++i) {
 		wanted.Frame(*reference, i);
 		recorded.Frame(*recorder, i);
@@ -226,6 +261,9 @@ void ExpectSamePixels(const TCase &c, const std::function<std::unique_ptr<IRende
 	if (c.Partial && !c.OnePass) {
 		EXPECT_LT(counts.PixelsDrawn, static_cast<long long>(counts.Drawn) * Width * Height);
 	}
+	// Beneath the board's tiles nothing was drawn again.
+	if (c.Tiles)
+		EXPECT_GT(counts.PixelsOverCovers, 0);
 }
 
 const TCase RecorderCases[] = {
@@ -234,6 +272,9 @@ const TCase RecorderCases[] = {
 	{"whole frames only when changed", false, false, true, false},
 	{"partial, paced, read every seventh frame", true, true, false, false},
 	{"one pass around the changes, paced", true, true, true, true},
+	{"partial over a board of opaque tiles, paced", true, true, true, false, true},
+	{"partial over a board of opaque tiles, unpaced", false, true, true, false, true},
+	{"one pass over a board of opaque tiles", true, true, true, true, true},
 };
 
 } // namespace
