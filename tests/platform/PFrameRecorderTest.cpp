@@ -262,8 +262,9 @@ void ExpectSamePixels(const TCase &c, const std::function<std::unique_ptr<IRende
 		EXPECT_LT(counts.PixelsDrawn, static_cast<long long>(counts.Drawn) * Width * Height);
 	}
 	// Beneath the board's tiles nothing was drawn again.
-	if (c.Tiles)
+	if (c.Tiles) {
 		EXPECT_GT(counts.PixelsOverCovers, 0);
+	}
 }
 
 const TCase RecorderCases[] = {
