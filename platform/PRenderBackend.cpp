@@ -337,13 +337,15 @@ std::unique_ptr<IRenderBackend> CreateRenderBackend(TWindowHandle window, const 
 	const TPresentParams real = TDenseCanvas::RealParams(params);
 	std::unique_ptr<IRenderBackend> backend;
 	const bool headless = HeadlessVideoDriver();
-	if (!choice && !headless && !MachineHasGPU()) {
+	const bool tryGL = GLWorthTrying();
+	// Without a choice, OpenGL not tried and not yet found in software: there is no GPU.
+	if (!choice && !headless && !tryGL && !GLFoundInSoftware) {
 		static bool told = false;
 		if (!std::exchange(told, true))
 			SDL_Log("No GPU on this machine; drawing with the game's own renderer "
 					"(VANTERO_RENDERER=gl uses OpenGL all the same)");
 	}
-	if (GLWorthTrying() && !headless) {
+	if (tryGL && !headless) {
 		backend = CreateGLBackend(window, real);
 		if (!backend)
 			SDL_Log("OpenGL 3.3 is not available; drawing with the software renderer");
