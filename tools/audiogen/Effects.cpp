@@ -49,7 +49,7 @@ TAudio MakeGemSelect(const TRecipeContext &)
 {
 	// A light wooden "tick" with a bright blip on top.
 	std::vector<float> b;
-	AddPartial(b, 0, {1568, 1318, 0.02, 0.5, 0.001, 0.04, 0.2});
+	AddPartial(b, 0, {1568, 1318, 0.02, 0.5, 0.001, 0.06, 0.25});
 	AddPartial(b, 0, {3136, 0, 0.1, 0.15, 0.001, 0.02, 0.1});
 	AddPartial(b, 0, {784, 0, 0.1, 0.25, 0.001, 0.05, 0.2});
 	TNoise noise(11);

@@ -10,12 +10,14 @@ namespace vantero::audiogen {
 
 namespace {
 
-// A stone impact: a short low body, a gritty noise crack and a few pebbles after it.
-void AddStoneHit(std::vector<float> &b, double start, double weight, uint64_t seed)
+// A stone impact: a short low body, a gritty noise crack, the stone's own mid-range rumble that
+// carries the hit on small speakers, and a few pebbles after it.
+void AddStoneHit(std::vector<float> &b, double start, double weight, uint64_t seed, double body = 0.55)
 {
 	TNoise noise(seed);
-	AddPartial(b, start, {110 / weight + 40, 55 / weight + 25, 0.04, 0.8, 0.002, 0.07 * weight, 0.5});
+	AddPartial(b, start, {110 / weight + 40, 55 / weight + 25, 0.04, body, 0.002, 0.07 * weight, 0.5});
 	AddNoiseBurst(b, start, noise, 2200, 400, 0.8, 0.7, 0.001, 0.035 * weight, 0.3);
+	AddNoiseBurst(b, start + 0.004, noise, 900, 450, 1.2, 0.45, 0.004, 0.09 * weight, 0.5);
 	for (int i = 0; i < 5; ++i) {
 		const double t = start + 0.03 + 0.18 * noise.Uniform();
 		AddNoiseBurst(b, t, noise, 3500, 2500, 2.0, 0.12 * noise.Uniform(), 0.0005, 0.006, 0.03);
@@ -27,7 +29,7 @@ void AddStoneHit(std::vector<float> &b, double start, double weight, uint64_t se
 TAudio MakeCubeAppear(const TRecipeContext &)
 {
 	std::vector<float> b;
-	AddStoneHit(b, 0, 1.0, 31);
+	AddStoneHit(b, 0, 1.0, 31, 0.8);
 	AddPartial(b, 0, {392, 0, 0.1, 0.1, 0.005, 0.1, 0.3});
 	return FinishInRoom(b, 0.2, 0.9, 0.4, 0.08);
 }
@@ -39,8 +41,8 @@ TAudio MakeCubeFallOnConveyor(const TRecipeContext &)
 	AddStoneHit(b, 0, 1.4, 32);
 	TNoise noise(33);
 	for (int i = 0; i < 6; ++i)
-		AddPartial(b, 0.05 + i * 0.035, {260 + 20.0 * (i % 2), 0, 0.1, 0.18 * std::exp(-i * 0.4), 0.001, 0.02, 0.08});
-	AddNoiseBurst(b, 0.04, noise, 900, 600, 1.2, 0.2, 0.005, 0.08, 0.3);
+		AddPartial(b, 0.05 + i * 0.035, {260 + 20.0 * (i % 2), 0, 0.1, 0.3 * std::exp(-i * 0.4), 0.001, 0.02, 0.08});
+	AddNoiseBurst(b, 0.04, noise, 900, 600, 1.2, 0.35, 0.005, 0.08, 0.3);
 	return FinishInRoom(b, 0.2, 0.9, 0.4, 0.08);
 }
 
@@ -101,7 +103,7 @@ TAudio MakeMenuItem(const TRecipeContext &)
 {
 	// Hovering a menu button: a tiny soft blip.
 	std::vector<float> b;
-	AddPartial(b, 0, {1046, 1175, 0.01, 0.5, 0.003, 0.035, 0.15});
+	AddPartial(b, 0, {1046, 1175, 0.01, 0.5, 0.003, 0.07, 0.25});
 	AddPartial(b, 0, {2093, 0, 0.1, 0.12, 0.002, 0.02, 0.1});
 	return FinishInRoom(b, 0.2, 0.8, 0.2, 0.03);
 }
@@ -110,7 +112,7 @@ TAudio MakeButtonPress(const TRecipeContext &)
 {
 	// A rounded wooden click with a short tone.
 	std::vector<float> b;
-	AddPartial(b, 0, {880, 660, 0.01, 0.55, 0.001, 0.04, 0.2});
+	AddPartial(b, 0, {880, 660, 0.01, 0.55, 0.001, 0.07, 0.25});
 	AddPartial(b, 0, {1760, 0, 0.1, 0.15, 0.001, 0.02, 0.1});
 	TNoise noise(39);
 	AddNoiseBurst(b, 0, noise, 3000, 1500, 2.0, 0.3, 0.0005, 0.006, 0.03);
@@ -120,7 +122,7 @@ TAudio MakeButtonPress(const TRecipeContext &)
 TAudio MakeButtonRelease(const TRecipeContext &)
 {
 	std::vector<float> b;
-	AddPartial(b, 0, {1175, 1318, 0.01, 0.45, 0.001, 0.03, 0.15});
+	AddPartial(b, 0, {1175, 1318, 0.01, 0.45, 0.001, 0.08, 0.25});
 	TNoise noise(40);
 	AddNoiseBurst(b, 0, noise, 4000, 2500, 2.0, 0.2, 0.0005, 0.005, 0.03);
 	return FinishInRoom(b, 0.15, 0.8, 0.2, 0.03);
