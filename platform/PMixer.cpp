@@ -1,6 +1,7 @@
 #include "platform/PMixer.h"
 
 #include "platform/PMixLimiter.h"
+#include "platform/PMixerPcm.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -192,6 +193,66 @@ std::optional<std::string> StreamFile(const Mix_Chunk *chunk)
 	return found->second;
 }
 
+// The PCM of every compact sample's handle, under StreamLock; built once and never destroyed, like
+// the stream table.
+std::map<const Mix_Chunk *, std::shared_ptr<const TMixerPcm>> &CompactSamples()
+{
+	using TTable = std::map<const Mix_Chunk *, std::shared_ptr<const TMixerPcm>>;
+	alignas(TTable) static unsigned char storage[sizeof(TTable)];
+	static TTable *const samples = std::construct_at(reinterpret_cast<TTable *>(storage));
+	return *samples;
+}
+
+std::shared_ptr<const TMixerPcm> CompactSample(const Mix_Chunk *chunk)
+{
+	const std::lock_guard<std::mutex> guard(StreamLock);
+	const auto found = CompactSamples().find(chunk);
+	return found == CompactSamples().end() ? nullptr : found->second;
+}
+
+// The silent buffer a streamed track's or a compact sample's channels play under the effect that
+// writes their sound; owned by the chunk (Mix_FreeChunk frees both). Null when out of memory.
+Mix_Chunk *NewCarrier()
+{
+	auto *buffer = static_cast<Uint8 *>(SDL_calloc(1, StreamChunkBytes));
+	auto *chunk = static_cast<Mix_Chunk *>(SDL_calloc(1, sizeof(Mix_Chunk)));
+	if (!buffer || !chunk) {
+		SDL_free(buffer);
+		SDL_free(chunk);
+		return nullptr;
+	}
+	chunk->allocated = 1;
+	chunk->abuf = buffer;
+	chunk->alen = StreamChunkBytes;
+	chunk->volume = MIX_MAX_VOLUME;
+	return chunk;
+}
+
+// The mixer's effect hook on a compact sample's channel: the sample's next frames replace the
+// carrier's silence; at its end the channel is let go.
+void CompactEffect(int channel, void *stream, int size, void *reader)
+{
+	auto &instance = *static_cast<TMixerPcmReader *>(reader);
+	instance.Fill(static_cast<float *>(stream), static_cast<size_t>(size) / (sizeof(float) * OutputChannels));
+	if (instance.TakeEnd())
+		Mix_ExpireChannel(channel, 1);
+}
+
+// Called by the mixer when a compact sample's channel stops: its reader goes.
+void CompactDone(int /*channel*/, void *reader)
+{
+	std::unique_ptr<TMixerPcmReader>(static_cast<TMixerPcmReader *>(reader)).reset();
+}
+
+// Halts every channel that plays the handle, so that its effects' readers and decoders go.
+void HaltEveryInstance(const Mix_Chunk *chunk)
+{
+	const int channels = Mix_AllocateChannels(-1);
+	for (int channel = 0; channel < channels; ++channel)
+		if (Mix_GetChunk(channel) == chunk && Mix_Playing(channel))
+			Mix_HaltChannel(channel);
+}
+
 // The mixer's effect hook on a stream instance's channel: the channel's (silent) data is replaced
 // by the decoder's output before the channel's volume applies.
 void StreamEffect(int /*channel*/, void *stream, int size, void *decoder)
@@ -318,19 +379,11 @@ TMixerSample MixerOpenStream(const std::string &path)
 		Fail(meFileOpen);
 		return nullptr;
 	}
-	auto *buffer = static_cast<Uint8 *>(SDL_calloc(1, StreamChunkBytes));
-	auto *chunk = static_cast<Mix_Chunk *>(SDL_calloc(1, sizeof(Mix_Chunk)));
-	if (!buffer || !chunk) {
-		SDL_free(buffer);
-		SDL_free(chunk);
+	Mix_Chunk *chunk = NewCarrier();
+	if (!chunk) {
 		Fail(meMemory);
 		return nullptr;
 	}
-	// Owned by the chunk: Mix_FreeChunk frees both.
-	chunk->allocated = 1;
-	chunk->abuf = buffer;
-	chunk->alen = StreamChunkBytes;
-	chunk->volume = MIX_MAX_VOLUME;
 	const std::lock_guard<std::mutex> guard(StreamLock);
 	StreamFiles()[chunk] = path;
 	return TMixerSample(chunk);
@@ -365,14 +418,17 @@ void TMixerSampleDeleter::operator()(Mix_Chunk *chunk) const
 {
 	if (!chunk)
 		return;
+	// Freeing a chunk stops its channels without telling their effects: streamed and compact handles
+	// halt theirs first, so that their decoders and readers go.
 	if (MixerIsStream(chunk)) {
-		// Freeing a chunk stops its channels without telling their effects: halt them, so the decoders go.
-		const int channels = Mix_AllocateChannels(-1);
-		for (int channel = 0; channel < channels; ++channel)
-			if (Mix_GetChunk(channel) == chunk && Mix_Playing(channel))
-				Mix_HaltChannel(channel);
+		HaltEveryInstance(chunk);
 		const std::lock_guard<std::mutex> guard(StreamLock);
 		StreamFiles().erase(chunk);
+	} else if (const std::shared_ptr<const TMixerPcm> pcm = CompactSample(chunk)) {
+		HaltEveryInstance(chunk);
+		SampleBytes -= pcm->Bytes();
+		const std::lock_guard<std::mutex> guard(StreamLock);
+		CompactSamples().erase(chunk);
 	} else
 		SampleBytes -= chunk->alen;
 	Mix_FreeChunk(chunk);
@@ -430,8 +486,23 @@ TMixerSample MixerLoadSample(const std::string &path)
 		Fail(meFileFormat);
 		return nullptr;
 	}
-	SampleBytes += chunk->alen;
-	return TMixerSample(chunk);
+	if (!FloatMix) {
+		SampleBytes += chunk->alen;
+		return TMixerSample(chunk);
+	}
+	// Kept as 16-bit PCM at the sound's own channel count, and read into the float mix as it plays.
+	auto pcm = std::make_shared<const TMixerPcm>(
+		CompactPcm(reinterpret_cast<const float *>(chunk->abuf), chunk->alen / (sizeof(float) * OutputChannels)));
+	Mix_FreeChunk(chunk);
+	Mix_Chunk *carrier = NewCarrier();
+	if (!carrier) {
+		Fail(meMemory);
+		return nullptr;
+	}
+	SampleBytes += pcm->Bytes();
+	const std::lock_guard<std::mutex> guard(StreamLock);
+	CompactSamples()[carrier] = std::move(pcm);
+	return TMixerSample(carrier);
 }
 
 int MixerChannelCount()
@@ -533,6 +604,14 @@ bool MixerPlay(int channel, Mix_Chunk *sample, bool loop)
 			return Fail(meStart);
 		}
 		return true;
+	}
+	if (std::shared_ptr<const TMixerPcm> pcm = CompactSample(sample)) {
+		// The reader goes with the channel (the effect's done hook), once it is registered.
+		auto reader = std::make_unique<TMixerPcmReader>(std::move(pcm), loop);
+		if (!Mix_RegisterEffect(channel, CompactEffect, CompactDone, reader.get()))
+			return Fail(meStart);
+		reader.release();
+		loop = true;
 	}
 	if (!PrepareChannel(channel) || Mix_PlayChannel(channel, sample, loop ? -1 : 0) != channel) {
 		Mix_UnregisterAllEffects(channel);

@@ -68,7 +68,9 @@ public:
 	explicit TMixerDevice(TOpened);
 };
 
-// Decodes the whole file into memory in the device's format; empty on failure (meFileOpen, meFileFormat).
+// Decodes the whole file into memory; empty on failure (meFileOpen, meFileFormat). With the float mix
+// it is kept as 16-bit PCM at the file's own channel count and read into the mix as it plays (the
+// handle's channels play a short silent buffer under it), else in the device's format.
 TMixerSample MixerLoadSample(const std::string &path);
 
 // A track streamed from its file: the handle is played on channels like a sample but holds only a

@@ -187,10 +187,11 @@ protected:
 
 TEST_F(MusicEngineTest, OnlyTheTracksThatPlayOrCrossFadeHoldADecoder)
 {
-	// Loaded: the effect is decoded (0.1 s of float stereo, the mixer's format), the tracks are not.
+	// Loaded: the effect is decoded (0.1 s of mono, kept as 16-bit: a quarter of the mixer's float
+	// stereo), the tracks are not.
 	EXPECT_TRUE(platform::MixerIsStream(Engine->GetSound("tracks/menu").Sample));
 	EXPECT_FALSE(platform::MixerIsStream(Engine->GetSound("fx/pop").Sample));
-	EXPECT_LT(platform::MixerSampleBytes(), 4410u * 8 + 4096);
+	EXPECT_EQ(platform::MixerSampleBytes(), 4410u * 2);
 	EXPECT_EQ(platform::MixerStreamInstances(), 0);
 
 	// The screens' way: start the menu music once; an effect beside it changes nothing.
