@@ -59,7 +59,25 @@ TPixelRect Around(double minX, double minY, double maxX, double maxY)
 	return {clamp(std::floor(minX)) - 1, clamp(std::floor(minY)) - 1, clamp(std::ceil(maxX)) + 2, clamp(std::ceil(maxY)) + 2};
 }
 
-template <class V> TPixelRect BoundsOf(const V *vertices, int count, double grow)
+// Pixels whose centres (on integer coordinates) lie inside the rectangle between the coordinates,
+// edges included, with a 1/64 pixel to spare for the rasteriser's snapping of vertices.
+TPixelRect Centres(double minX, double minY, double maxX, double maxY)
+{
+	constexpr double snap = 1.0 / 64;
+	if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
+		return {static_cast<int>(-Far), static_cast<int>(-Far), static_cast<int>(Far), static_cast<int>(Far)};
+	const auto clamp = [](double v) { return static_cast<int>(std::clamp(v, -Far, Far)); };
+	return {clamp(std::ceil(minX - snap)), clamp(std::ceil(minY - snap)), clamp(std::floor(maxX + snap)) + 1,
+		clamp(std::floor(maxY + snap)) + 1};
+}
+
+// The rectangle around a draw's vertices (grown by grow each side): its bounds, a pixel to spare,
+// and the pixels it may cover.
+struct TExtent {
+	TPixelRect Bounds, Pixels;
+};
+
+template <class V> TExtent ExtentOf(const V *vertices, int count, double grow)
 {
 	double minX = vertices[0].X, maxX = vertices[0].X, minY = vertices[0].Y, maxY = vertices[0].Y;
 	for (int i = 1; i < count; ++i) {
@@ -68,7 +86,7 @@ template <class V> TPixelRect BoundsOf(const V *vertices, int count, double grow
 		minY = std::min<double>(minY, vertices[i].Y);
 		maxY = std::max<double>(maxY, vertices[i].Y);
 	}
-	return Around(minX - grow, minY - grow, maxX + grow, maxY + grow);
+	return {Around(minX - grow, minY - grow, maxX + grow, maxY + grow), Centres(minX - grow, minY - grow, maxX + grow, maxY + grow)};
 }
 
 } // namespace
@@ -252,8 +270,8 @@ void TFrameRecorder::Present()
 void TFrameRecorder::LogPresent()
 {
 	if (FPresentLog)
-		std::fprintf(FPresentLog, "%.6f %lld %lld %lld %lld %lld %lld\n", Now(), FCounts.Recorded, FCounts.Unchanged,
-			FCounts.Dropped, FCounts.Drawn, FCounts.Whole, FCounts.PixelsDrawn);
+		std::fprintf(FPresentLog, "%.6f %lld %lld %lld %lld %lld %lld %lld\n", Now(), FCounts.Recorded, FCounts.Unchanged,
+			FCounts.Dropped, FCounts.Drawn, FCounts.Whole, FCounts.PixelsDrawn, FCounts.DrawCalls);
 }
 
 bool TFrameRecorder::OpenInner()
@@ -291,9 +309,12 @@ void TFrameRecorder::ReplayDraws(size_t from, size_t to, const TPixelRect *clip)
 		FCounts.PixelsOverCovers += static_cast<long long>(clip->Right - clip->Left) * (clip->Bottom - clip->Top);
 	if (clip)
 		FInner->SetScissor(clip);
+	++FPass;
+	if (FTakenInPass.size() < FDraws.size())
+		FTakenInPass.resize(FDraws.size(), 0);
 	for (size_t i = from; i < to;) {
 		const TDraw &draw = FDraws[i];
-		if (clip && !draw.Bounds.Intersects(*clip)) {
+		if (FTakenInPass[i] == FPass || (clip && !draw.Bounds.Intersects(*clip))) {
 			++i;
 			continue;
 		}
@@ -304,9 +325,11 @@ void TFrameRecorder::ReplayDraws(size_t from, size_t to, const TPixelRect *clip)
 			i = ReplayStrips(i, to, clip);
 			continue;
 		case TDrawKind::Points:
+			++FCounts.DrawCalls;
 			FInner->DrawPoints(FColorVertices.data() + draw.First, static_cast<int>(draw.Count));
 			break;
 		case TDrawKind::Clear:
+			++FCounts.DrawCalls;
 			FInner->Clear(draw.First);
 			break;
 		}
@@ -320,17 +343,34 @@ size_t TFrameRecorder::ReplayStrips(size_t first, size_t to, const TPixelRect *c
 	const TDraw &head = FDraws[first];
 	FRunFirsts.clear();
 	FRunCounts.clear();
-	size_t next = first;
-	for (; next < to; ++next) {
-		const TDraw &draw = FDraws[next];
-		if (clip && !draw.Bounds.Intersects(*clip))
+	FPassedOver.clear();
+	FPassedAround = {};
+	size_t next = to;
+	for (size_t i = first; i < to; ++i) {
+		const TDraw &draw = FDraws[i];
+		if (FTakenInPass[i] == FPass || (clip && !draw.Bounds.Intersects(*clip)))
 			continue;
-		if (draw.Kind != head.Kind || draw.Texture != head.Texture || draw.States != head.States)
+		const TPixelRect pixels = clip ? Intersection(draw.Pixels, *clip) : draw.Pixels;
+		const bool joins = draw.Kind == head.Kind && draw.Texture == head.Texture && draw.States == head.States;
+		if (joins && (next == to || !MeetsPassedOver(pixels))) {
+			FRunFirsts.push_back(draw.First - head.First);
+			FRunCounts.push_back(draw.Count);
+			if (next != to)
+				FTakenInPass[i] = FPass;
+			continue;
+		}
+		next = std::min(next, i);
+		if (FPassedOver.size() == MaxPassedOver)
 			break;
-		FRunFirsts.push_back(draw.First - head.First);
-		FRunCounts.push_back(draw.Count);
+		if (pixels.Empty())
+			continue;
+		FPassedOver.push_back(pixels);
+		FPassedAround = FPassedOver.size() == 1 ? pixels
+			: TPixelRect{std::min(FPassedAround.Left, pixels.Left), std::min(FPassedAround.Top, pixels.Top),
+				std::max(FPassedAround.Right, pixels.Right), std::max(FPassedAround.Bottom, pixels.Bottom)};
 	}
 	const int strips = static_cast<int>(FRunFirsts.size());
+	++FCounts.DrawCalls;
 	if (head.Kind == TDrawKind::Textured) {
 		FInner->SetTexture(head.Texture);
 		FInner->DrawTexturedStrips(FTexVertices.data() + head.First, FRunFirsts.data(), FRunCounts.data(), strips);
@@ -338,6 +378,13 @@ size_t TFrameRecorder::ReplayStrips(size_t first, size_t to, const TPixelRect *c
 		FInner->DrawColorStrips(FColorVertices.data() + head.First, FRunFirsts.data(), FRunCounts.data(), strips);
 	}
 	return next;
+}
+
+bool TFrameRecorder::MeetsPassedOver(const TPixelRect &pixels) const
+{
+	if (pixels.Empty() || !pixels.Intersects(FPassedAround))
+		return false;
+	return std::any_of(FPassedOver.begin(), FPassedOver.end(), [&](const TPixelRect &passed) { return pixels.Intersects(passed); });
 }
 
 void TFrameRecorder::TextureChanging(const TBackendTexture & /*texture*/)
@@ -406,8 +453,9 @@ void TFrameRecorder::DrawTexturedStrip(const TTexVertex *vertices, int count)
 	hash.AddStates(States);
 	hash.Add(FTexture ? FTexture->Serial() : 0);
 	hash.AddBytes(vertices, sizeof(TTexVertex) * static_cast<size_t>(count));
+	const TExtent extent = ExtentOf(vertices, count, 0.0);
 	const TDraw draw{TDrawKind::Textured, States, FTexture, static_cast<uint32_t>(FTexVertices.size()),
-		static_cast<uint32_t>(count), BoundsOf(vertices, count, 0.0)};
+		static_cast<uint32_t>(count), extent.Bounds, extent.Pixels};
 	FTexVertices.insert(FTexVertices.end(), vertices, vertices + count);
 	Record(draw, hash.Value(), OpaqueCover(States, FTexture, vertices, count));
 }
@@ -440,8 +488,9 @@ void TFrameRecorder::RecordColour(TDrawKind kind, const TColorVertex *vertices, 
 	hash.Add(static_cast<uint64_t>(kind));
 	hash.AddStates(States);
 	hash.AddBytes(vertices, sizeof(TColorVertex) * static_cast<size_t>(count));
+	const TExtent extent = ExtentOf(vertices, count, grow);
 	const TDraw draw{kind, States, nullptr, static_cast<uint32_t>(FColorVertices.size()), static_cast<uint32_t>(count),
-		BoundsOf(vertices, count, grow)};
+		extent.Bounds, extent.Pixels};
 	FColorVertices.insert(FColorVertices.end(), vertices, vertices + count);
 	Record(draw, hash.Value(), kind == TDrawKind::Colour ? OpaqueCover(States, vertices, count) : TPixelRect{});
 }
@@ -456,7 +505,7 @@ void TFrameRecorder::Clear(uint32_t argb)
 	hash.Add(static_cast<uint64_t>(TDrawKind::Clear));
 	hash.Add(argb | 0xFF000000u);
 	const TPixelRect whole{0, 0, FWidth, FHeight};
-	Record(TDraw{TDrawKind::Clear, States, nullptr, argb, 0, whole}, hash.Value(), whole);
+	Record(TDraw{TDrawKind::Clear, States, nullptr, argb, 0, whole, whole}, hash.Value(), whole);
 }
 
 std::vector<uint32_t> TFrameRecorder::ReadPixels() const

@@ -40,6 +40,8 @@ struct TFrameCounts {
 	long long PixelsDrawn = 0;
 	// Of those, pixels redrawn from an opaque cover's first draw on (what lay beneath it skipped).
 	long long PixelsOverCovers = 0;
+	// Draw calls handed to the inner backend for those frames (a run of strips is one).
+	long long DrawCalls = 0;
 };
 
 class TFrameRecorder : public TBackendFront, private ITextureWatcher {
@@ -96,7 +98,11 @@ private:
 		uint32_t First;           // first vertex in its store; Clear: the colour
 		uint32_t Count;
 		TPixelRect Bounds;
+		// The pixels whose centres it may cover (Bounds has a pixel to spare around them).
+		TPixelRect Pixels;
 	};
+	// Draws a run may pass over to take later draws of its kind ahead of them.
+	static constexpr size_t MaxPassedOver = 256;
 
 	void TextureChanging(const TBackendTexture &texture) override;
 	// Brings the inner back buffer up to the frame recorded so far: mid-frame, the draws so far are
@@ -112,9 +118,13 @@ private:
 	void Replay(size_t from, size_t to, const TPixelRect *clip);
 	// Draws [from, to) of the frame's draws inside clip (null: whole), every one of them.
 	void ReplayDraws(size_t from, size_t to, const TPixelRect *clip);
-	// Draws the strips from first on that share its kind, texture and states (those outside clip
-	// are passed over) in one call; gives the draw after them.
+	// Draws the strips from first on that share its kind, texture and states in one call (those
+	// outside clip are passed over), and with them later ones of the same kind whose pixels no draw
+	// passed over shares (their order against those does not change a pixel); gives the first draw
+	// passed over, or to.
 	size_t ReplayStrips(size_t first, size_t to, const TPixelRect *clip);
+	// Whether pixels meet those of a draw a run has passed over.
+	bool MeetsPassedOver(const TPixelRect &pixels) const;
 	// Draws the frame's changes (from the draws not yet drawn) and marks them for the next present.
 	void DrawFrame();
 	// The inner scene is open (begun at the first draw that reaches it).
@@ -140,8 +150,14 @@ private:
 	std::vector<const TBackendTexture *> FWatched;
 	TDamageGrid FFrame;
 	TOpaqueCovers FCovers;
-	// A run of strips being drawn in one call: each one's first vertex after the run's, and its count.
+	// A run of strips being drawn in one call: each one's first vertex after the run's, and its count;
+	// the pixels of the draws it passed over and the rectangle around them; the draws it took ahead
+	// of their turn, marked with the pass (a replay inside one clip) that drew them.
 	std::vector<uint32_t> FRunFirsts, FRunCounts;
+	std::vector<TPixelRect> FPassedOver;
+	TPixelRect FPassedAround;
+	std::vector<uint32_t> FTakenInPass;
+	uint32_t FPass = 0;
 	bool FRecording = false;
 	// Draws of the frame already drawn (a texture changed mid-frame), which makes the frame whole.
 	size_t FDrawnUpTo = 0;

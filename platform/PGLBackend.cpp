@@ -657,6 +657,10 @@ void PrepareGLDriver()
 	// waking the rasteriser's worker threads for each costs more than they share, so it rasterises
 	// on the drawing thread. Other drivers ignore the setting, and one set by the user wins.
 	::setenv("LP_NUM_THREADS", "0", 0);
+	// Nothing here tests depth or stencil: a window without those buffers lets Mesa's llvmpipe
+	// draw textured rectangles by its fast row-by-row path.
+	SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+	SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
 std::unique_ptr<IRenderBackend> CreateGLBackend(TWindowHandle window, const TPresentParams &params)

@@ -2,6 +2,22 @@
 
 namespace vantero::platform {
 
+namespace {
+
+// Whether the alpha test only drops fragments that would leave their pixel as it was: blending
+// that weighs the source by its alpha and the back buffer by the rest keeps the pixel for an alpha
+// of exactly 0, which a test against 0 drops. The alpha must be a byte as it stands (the texture's
+// texel or the flat colour's), not a product or a blend of bytes that may fall between 0 and 1/255.
+bool TestChangesNothing(const TRenderStates &states, const TGLProgramKey &key)
+{
+	const bool blendsByAlpha = states.AlphaBlend && states.SrcBlend == TBlend::SrcAlpha && states.DestBlend == TBlend::InvSrcAlpha;
+	const bool dropsZero = states.AlphaRef == 0 && (states.AlphaFunc == TCompare::NotEqual || states.AlphaFunc == TCompare::Greater);
+	const bool exactAlpha = key.Textured ? !key.Modulate && (!key.Arg1Diffuse || key.Flat) : key.Flat;
+	return blendsByAlpha && dropsZero && exactAlpha;
+}
+
+} // namespace
+
 TGLProgramKey TGLProgramKey::For(const TRenderStates &states, bool textured)
 {
 	TGLProgramKey key;
@@ -12,7 +28,7 @@ TGLProgramKey TGLProgramKey::For(const TRenderStates &states, bool textured)
 		key.Modulate = states.AlphaOp == TStageOp::Modulate;
 		key.Arg2Diffuse = key.Modulate && states.AlphaArg2 == TStageArg::Diffuse;
 	}
-	key.AlphaTest = states.AlphaTest ? states.AlphaFunc : TCompare::Always;
+	key.AlphaTest = states.AlphaTest && !TestChangesNothing(states, key) ? states.AlphaFunc : TCompare::Always;
 	return key;
 }
 

@@ -350,7 +350,8 @@ std::unique_ptr<IRenderBackend> CreateRenderBackend(TWindowHandle window, const 
 std::unique_ptr<IRenderBackend> CreateSoftwareBackend(TWindowHandle window, const TPresentParams &params);
 // A GL backend, or null when no GL 3.3 core context can be had (window may be empty: a hidden one is made).
 std::unique_ptr<IRenderBackend> CreateGLBackend(TWindowHandle window, const TPresentParams &params);
-// Settings the system's GL driver reads when it starts; called before the first OpenGL window.
+// Settings the system's GL driver reads when it starts, and the buffers an OpenGL window asks for;
+// called before the first OpenGL window.
 void PrepareGLDriver();
 
 } // namespace vantero::platform

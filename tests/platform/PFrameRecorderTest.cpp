@@ -1,7 +1,8 @@
 // The frame recorder against drawing every frame whole: the same scripted frames (moving and
 // blended sprites, sprites that swap their order, colour gradients, rotated quads, particles,
 // textures rewritten or destroyed in the middle of a frame, frames that change nothing) drawn both
-// ways give the same pixels after every frame, with and without the pace of presents.
+// ways give the same pixels after every frame, with and without the pace of presents; sprites that
+// share no pixel are drawn a texture at a time.
 
 #include "platform/PDamageGrid.h"
 #include "platform/PFrameRecorder.h"
@@ -389,6 +390,61 @@ TEST(FrameRecorder, WindowOfAnotherSizeIsDrawnThroughTheFrameBuffer)
 		EXPECT_EQ(backend->DrawsIntoWindow(), step.IntoWindow) << w << "x" << h;
 		EXPECT_EQ(FirstDifference(frame(), direct), direct.size()) << w << "x" << h;
 	}
+}
+
+// Sprites of two textures taking turns, none sharing a pixel with another (a board's pieces, cell by
+// cell), are drawn a texture at a time; a sprite over some of them keeps its place after them, and
+// one drawn after it over its pixels stays after it. Pixels as drawing every frame whole gives.
+void ExpectSpritesDrawnATextureAtATime(const std::function<std::unique_ptr<IRenderBackend>()> &make)
+{
+	auto reference = make();
+	auto recorder = std::make_unique<TFrameRecorder>(make());
+	recorder->Paced = false;
+	std::vector<std::unique_ptr<TBackendTexture>> wanted, recorded;
+	for (uint32_t i = 0; i < 4; ++i) {
+		wanted.push_back(reference->CreateTexture(TTextureFormat::A8R8G8B8, TTexturePool::Managed));
+		recorded.push_back(recorder->CreateTexture(TTextureFormat::A8R8G8B8, TTexturePool::Managed));
+		Paint(*wanted.back(), i);
+		Paint(*recorded.back(), i);
+	}
+	const auto frame = [](IRenderBackend &b, const std::vector<std::unique_ptr<TBackendTexture>> &textures, int t) {
+		ASSERT_TRUE(b.BeginScene());
+		Opaque(b.States);
+		Quad(b, textures[0].get(), 0, 0, Width, Height, 0xFFFFFFFFu);
+		Blended(b.States, TBlend::SrcAlpha, TBlend::InvSrcAlpha);
+		for (int row = 0; row < 4; ++row)
+			for (int column = 0; column < 4; ++column)
+				Quad(b, textures[1 + (row + column) % 2].get(), 10 + 20 * column, 10 + 20 * row, 20, 20, 0xFFFFFFFFu,
+					0.1f * static_cast<float>(column), 0.1f * static_cast<float>(row));
+		Quad(b, textures[3].get(), 25, 25, 30, 30, 0xFFFFFFFFu);
+		Quad(b, textures[1].get(), 40 + 2 * t, 40, 10, 10, 0xFFFFFFFFu, 0.5f, 0.5f);
+		ASSERT_TRUE(b.EndScene());
+		b.Present();
+	};
+	for (int t = 0; t < 6; ++t) {
+		frame(*reference, wanted, t);
+		frame(*recorder, recorded, t);
+		// The first frame is drawn whole: the background, each texture's pieces, the sprite over
+		// them and the one over that.
+		if (t == 0) {
+			EXPECT_EQ(recorder->Counts().Whole, 1);
+			EXPECT_EQ(recorder->Counts().DrawCalls, 5);
+		}
+		const std::vector<uint32_t> want = reference->ReadPixels();
+		const size_t at = FirstDifference(want, recorder->ReadPixels());
+		ASSERT_EQ(at, want.size()) << "frame " << t << ": first difference at (" << at % Width << ", " << at / Width << ")";
+	}
+}
+
+TEST(FrameRecorder, SpritesThatShareNoPixelAreDrawnATextureAtATime)
+{
+	ExpectSpritesDrawnATextureAtATime([] { return MakeSoftware(); });
+	TPresentParams params;
+	params.BackBufferWidth = Width;
+	params.BackBufferHeight = Height;
+	if (!CreateGLBackend({}, params))
+		GTEST_SKIP() << "no OpenGL 3.3 context";
+	ExpectSpritesDrawnATextureAtATime([&params] { return CreateGLBackend({}, params); });
 }
 
 TEST(FrameRecorder, UnchangedFramesAreNeitherDrawnNorPresentedAndExposureRedrawsWhole)

@@ -210,9 +210,10 @@ std::map<std::string, TPhase> PlayGame(pid_t pid, pid_t server, const fs::path &
 }
 
 // The presents logged during a window: their count per second and their intervals (ms), and from
-// the recorder's counts, the frames drawn whole per second and the pixels drawn per present.
+// the recorder's counts, the frames drawn whole per second, the pixels drawn and the draw calls
+// made per present.
 struct TPresents {
-	double PerSecond = 0, Median = 0, P95 = 0, Max = 0, WholePerSecond = 0, PixelsPerPresent = 0;
+	double PerSecond = 0, Median = 0, P95 = 0, Max = 0, WholePerSecond = 0, PixelsPerPresent = 0, DrawsPerPresent = 0;
 };
 
 TPresents PresentsDuring(const fs::path &log, const TPhase &phase)
@@ -243,11 +244,16 @@ TPresents PresentsDuring(const fs::path &log, const TPhase &phase)
 	presents.Median = gaps[gaps.size() / 2];
 	presents.P95 = gaps[std::min(gaps.size() - 1, gaps.size() * 95 / 100)];
 	presents.Max = gaps.back();
-	// Counts: recorded, unchanged, dropped, drawn, whole, pixels.
-	if (counts.front().size() == 6 && counts.back().size() == 6) {
+	// Counts: recorded, unchanged, dropped, drawn, whole, pixels, draw calls.
+	const auto perPresent = [&](size_t field) {
+		return (counts.back()[field] - counts.front()[field]) / static_cast<double>(times.size() - 1);
+	};
+	if (counts.front().size() >= 6 && counts.back().size() == counts.front().size()) {
 		presents.WholePerSecond = (counts.back()[4] - counts.front()[4]) / seconds;
-		presents.PixelsPerPresent = (counts.back()[5] - counts.front()[5]) / static_cast<double>(times.size() - 1);
+		presents.PixelsPerPresent = perPresent(5);
 	}
+	if (counts.front().size() >= 7 && counts.back().size() == counts.front().size())
+		presents.DrawsPerPresent = perPresent(6);
 	return presents;
 }
 
@@ -263,6 +269,7 @@ void Report(benchmark::State &state, const std::map<std::string, TPhase> &phases
 		state.counters[name + "_presents_per_s"] = presents.PerSecond;
 		state.counters[name + "_whole_per_s"] = presents.WholePerSecond;
 		state.counters[name + "_kpixels_per_present"] = presents.PixelsPerPresent / 1000.0;
+		state.counters[name + "_draws_per_present"] = presents.DrawsPerPresent;
 		if (name == "play") {
 			state.counters["play_interval_median_ms"] = presents.Median;
 			state.counters["play_interval_p95_ms"] = presents.P95;
