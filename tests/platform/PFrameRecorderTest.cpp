@@ -394,16 +394,16 @@ TEST(FrameRecorder, WindowOfAnotherSizeIsDrawnThroughTheFrameBuffer)
 // A window whose surface the software backend draws into (SDL's dummy video driver in tests).
 struct TSoftwareWindow {
 	TSoftwareWindow()
+		: Video(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0),
+		  Window(Video ? SDL_CreateWindow("recorder", 0, 0, Width, Height, SDL_WINDOW_HIDDEN) : nullptr)
 	{
-		if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-			return;
-		Window = SDL_CreateWindow("recorder", 0, 0, Width, Height, SDL_WINDOW_HIDDEN);
 	}
 	~TSoftwareWindow()
 	{
 		if (Window)
 			SDL_DestroyWindow(Window);
-		SDL_QuitSubSystem(SDL_INIT_VIDEO);
+		if (Video)
+			SDL_QuitSubSystem(SDL_INIT_VIDEO);
 	}
 	TSoftwareWindow(const TSoftwareWindow &) = delete;
 	TSoftwareWindow &operator=(const TSoftwareWindow &) = delete;
@@ -430,7 +430,8 @@ struct TSoftwareWindow {
 		return pixels;
 	}
 
-	SDL_Window *Window = nullptr;
+	const bool Video;
+	SDL_Window *const Window;
 };
 
 // The software backend draws straight into the window's surface while it has the back buffer's
