@@ -31,6 +31,7 @@ public:
 	}
 	void QueueUploads(const std::vector<TBackendTexture *> &textures) override { FInner->QueueUploads(textures); }
 	size_t UploadQueued(size_t bytes) override { return FInner->UploadQueued(bytes); }
+	bool LostContents() override { return FInner->LostContents(); }
 	bool WindowIsOnScreen() const override { return FInner->WindowIsOnScreen(); }
 	TWindowRect GetWindowRect() const override { return FInner->GetWindowRect(); }
 	void PlaceWindow(int x, int y, int width, int height) override { FInner->PlaceWindow(x, y, width, height); }

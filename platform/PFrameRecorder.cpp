@@ -198,6 +198,7 @@ bool TFrameRecorder::EndScene()
 		return false;
 	FRecording = false;
 	++FCounts.Recorded;
+	CheckContents();
 	if (!FWhole) {
 		if (FFrame.DamageAgainst(FShown).empty()) {
 			++FCounts.Unchanged;
@@ -215,8 +216,16 @@ bool TFrameRecorder::EndScene()
 	return true;
 }
 
+void TFrameRecorder::CheckContents()
+{
+	if (FInner->LostContents())
+		FShown.Invalidate();
+}
+
 void TFrameRecorder::DrawFrame()
 {
+	// A frame left pending may be drawn after the picture was lost.
+	CheckContents();
 	const TPixelRect whole{0, 0, FInner->Width(), FInner->Height()};
 	std::vector<TPixelRect> damage;
 	if (FWhole || !Partial || !FInner->SupportsScissor())

@@ -14,7 +14,8 @@
 // on: what lies beneath is not drawn again.
 //
 // Textures drawn in the frame are watched: a texture locked or destroyed before the frame has been
-// drawn makes the recorder draw what it holds at once, and the frame is then drawn whole.
+// drawn makes the recorder draw what it holds at once, and the frame is then drawn whole. So is a
+// frame drawn after the real backend lost its picture (LostContents).
 
 #include "platform/PBackendFront.h"
 #include "platform/PDamageGrid.h"
@@ -62,6 +63,8 @@ public:
 	// Presents what the last drawn frame changed (nothing when it changed nothing).
 	void Present() override;
 	void Invalidate() override;
+	// A lost picture is drawn again here: in front, nothing is lost.
+	bool LostContents() override { return false; }
 
 	void SetTexture(TBackendTexture *texture) override { FTexture = texture; }
 	void DrawTexturedStrip(const TTexVertex *vertices, int count) override;
@@ -125,6 +128,8 @@ private:
 	size_t ReplayStrips(size_t first, size_t to, const TPixelRect *clip);
 	// Whether pixels meet those of a draw a run has passed over.
 	bool MeetsPassedOver(const TPixelRect &pixels) const;
+	// Forgets what was shown when the real backend lost its picture.
+	void CheckContents();
 	// Draws the frame's changes (from the draws not yet drawn) and marks them for the next present.
 	void DrawFrame();
 	// The inner scene is open (begun at the first draw that reaches it).

@@ -249,6 +249,9 @@ public:
 	virtual void PresentRects(const std::vector<TPixelRect> & /*rects*/) { Present(); }
 	// The window lost its picture (exposed, resized): the next frame is drawn and shown whole.
 	virtual void Invalidate() {}
+	// Whether the back buffer lost the picture drawn into it since the last call (a window surface
+	// drawn into is remade when the window is resized from outside): the next frame must be drawn whole.
+	virtual bool LostContents() { return false; }
 	// Whether SetScissor limits draws (a frame recorder redraws only changed parts on such a backend).
 	virtual bool SupportsScissor() const { return false; }
 	// Whether drawing a frame's draws again once per changed rectangle costs little (a software

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace vantero::platform {
 
@@ -168,11 +169,11 @@ struct TRectSpan {
 };
 
 template <TBlendKind Kind, bool Textured, TAlphaSource Source, bool White>
-void FillRectSpans(const TPipeline &p, const TRectSpan &s, const uint32_t *texels, uint32_t *pixels, int pitch)
+void FillRectSpans(const TPipeline &p, const TRectSpan &s, const uint32_t *texels, uint32_t *pixels, ptrdiff_t pitch)
 {
 	int64_t v = s.V0;
 	for (int y = s.Y0; y < s.Y1; ++y, v += s.DV) {
-		uint32_t *row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+		uint32_t *row = pixels + static_cast<ptrdiff_t>(y) * pitch;
 		const uint32_t *texRow = Textured ? texels + (((v >> 16) & 255) << 8) : nullptr;
 		int64_t u = s.U0;
 		for (int x = s.X0; x < s.X1; ++x, u += s.DU) {
@@ -263,6 +264,19 @@ uint32_t LerpColor(uint32_t c0, uint32_t c1, uint32_t c2, double w0, double w1, 
 	return out;
 }
 
+// The rectangles cut to a width x height picture, the empty ones left out.
+std::vector<SDL_Rect> PartsInside(const std::vector<TPixelRect> &rects, int width, int height)
+{
+	std::vector<SDL_Rect> parts;
+	parts.reserve(rects.size());
+	for (const TPixelRect &r : rects) {
+		const TPixelRect c{std::max(0, r.Left), std::max(0, r.Top), std::min(width, r.Right), std::min(height, r.Bottom)};
+		if (!c.Empty())
+			parts.push_back(SDL_Rect{c.Left, c.Top, c.Right - c.Left, c.Bottom - c.Top});
+	}
+	return parts;
+}
+
 } // namespace
 
 TSoftwareBackend::TSoftwareBackend(TWindowHandle window) : IRenderBackend(window) {}
@@ -296,7 +310,12 @@ bool TSoftwareBackend::Reset(const TPresentParams &params)
 		return false;
 	FWidth = params.BackBufferWidth;
 	FHeight = params.BackBufferHeight;
-	FPixels.assign(static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight), 0xFF000000u);
+	// A new back buffer, black: the window surface when it fits, else a buffer of its own.
+	std::vector<uint32_t>().swap(FPixels);
+	FWindowSurface = nullptr;
+	FTarget = nullptr;
+	Acquire();
+	FLost = false;
 	FScissor = {0, 0, FWidth, FHeight};
 	FShownWhole = false;
 	FInScene = false;
@@ -304,10 +323,74 @@ bool TSoftwareBackend::Reset(const TPresentParams &params)
 	return true;
 }
 
+bool TSoftwareBackend::CanDrawInto(const SDL_Surface &surface) const
+{
+	const SDL_PixelFormat &format = *surface.format;
+	return surface.w == FWidth && surface.h == FHeight && format.BytesPerPixel == 4 && format.Rmask == 0xFF0000u
+		&& format.Gmask == 0xFF00u && format.Bmask == 0xFFu && surface.pitch % 4 == 0 && !SDL_MUSTLOCK(&surface);
+}
+
+void TSoftwareBackend::Acquire()
+{
+	SDL_Surface *surface = FWindow.Window ? SDL_GetWindowSurface(FWindow.Window) : nullptr;
+	if (surface && CanDrawInto(*surface)) {
+		// The surface drawn into is marked as this backend's: SDL's new surface after a resize is
+		// unmarked, even where it takes the old one's address.
+		if (surface == FWindowSurface && surface->userdata == this)
+			return;
+		const ptrdiff_t pitch = surface->pitch / 4;
+		auto *pixels = static_cast<uint32_t *>(surface->pixels);
+		for (int y = 0; y < FHeight; ++y) {
+			uint32_t *row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+			if (FPixels.empty())
+				std::fill(row, row + FWidth, 0xFF000000u);
+			else
+				std::copy_n(FPixels.data() + static_cast<ptrdiff_t>(y) * FWidth, FWidth, row);
+		}
+		// The picture goes over with the buffer it was drawn in; a surface's picture goes with the surface.
+		FLost = FLost || FPixels.empty();
+		std::vector<uint32_t>().swap(FPixels);
+		surface->userdata = this;
+		FWindowSurface = surface;
+		FTarget = pixels;
+		FPitch = pitch;
+		FShownWhole = false;
+		return;
+	}
+	if (FWindowSurface || !FTarget) {
+		// The window no longer holds the back buffer (another size): one of its own, black.
+		FLost = FLost || FWindowSurface != nullptr;
+		FWindowSurface = nullptr;
+		FPixels.assign(static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight), 0xFF000000u);
+		FTarget = FPixels.data();
+		FPitch = FWidth;
+		FShownWhole = false;
+	}
+}
+
+bool TSoftwareBackend::LostContents()
+{
+	if (!FInScene)
+		Acquire();
+	return std::exchange(FLost, false);
+}
+
+std::vector<uint32_t> TSoftwareBackend::ReadPixels() const
+{
+	std::vector<uint32_t> pixels(static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight));
+	for (int y = 0; y < FHeight; ++y) {
+		const uint32_t *row = Row(y);
+		std::transform(row, row + FWidth, pixels.begin() + static_cast<ptrdiff_t>(y) * FWidth,
+			[](uint32_t pixel) { return pixel | 0xFF000000u; });
+	}
+	return pixels;
+}
+
 bool TSoftwareBackend::BeginScene()
 {
 	if (FInScene || FStatus != TDeviceStatus::Ok)
 		return false;
+	Acquire();
 	FInScene = true;
 	return true;
 }
@@ -327,8 +410,13 @@ void TSoftwareBackend::Present()
 
 void TSoftwareBackend::PresentRects(const std::vector<TPixelRect> &rects)
 {
-	if (!FWindow.Window || FPixels.empty())
+	if (!FWindow.Window || !FTarget)
 		return;
+	Acquire();
+	if (FWindowSurface) {
+		PresentDrawn(rects);
+		return;
+	}
 	SDL_Surface *target = SDL_GetWindowSurface(FWindow.Window);
 	if (!target)
 		return;
@@ -358,17 +446,24 @@ void TSoftwareBackend::PresentRects(const std::vector<TPixelRect> &rects)
 		FShownWhole = true;
 		return;
 	}
-	std::vector<SDL_Rect> parts;
-	parts.reserve(rects.size());
-	for (const TPixelRect &r : rects) {
-		const TPixelRect c{std::max(0, r.Left), std::max(0, r.Top), std::min(FWidth, r.Right), std::min(FHeight, r.Bottom)};
-		if (c.Empty())
-			continue;
-		SDL_Rect part{c.Left, c.Top, c.Right - c.Left, c.Bottom - c.Top};
+	const std::vector<SDL_Rect> parts = PartsInside(rects, FWidth, FHeight);
+	for (SDL_Rect part : parts) {
 		SDL_Rect to = part;
 		SDL_BlitSurface(FFrame, &part, target, &to);
-		parts.push_back(part);
 	}
+	if (!parts.empty())
+		SDL_UpdateWindowSurfaceRects(FWindow.Window, parts.data(), static_cast<int>(parts.size()));
+}
+
+void TSoftwareBackend::PresentDrawn(const std::vector<TPixelRect> &rects)
+{
+	if (FWindowSurface != FShownSurface || !FShownWhole) {
+		SDL_UpdateWindowSurface(FWindow.Window);
+		FShownSurface = FWindowSurface;
+		FShownWhole = true;
+		return;
+	}
+	const std::vector<SDL_Rect> parts = PartsInside(rects, FWidth, FHeight);
 	if (!parts.empty())
 		SDL_UpdateWindowSurfaceRects(FWindow.Window, parts.data(), static_cast<int>(parts.size()));
 }
@@ -448,7 +543,7 @@ void TSoftwareBackend::Clear(uint32_t argb)
 	if (FScissor.Empty())
 		return;
 	for (int y = FScissor.Top; y < FScissor.Bottom; ++y) {
-		uint32_t *row = FPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(FWidth);
+		uint32_t *row = Row(y);
 		std::fill(row + FScissor.Left, row + FScissor.Right, argb | 0xFF000000u);
 	}
 }
@@ -533,9 +628,9 @@ bool TSoftwareBackend::DrawRect(const TRasterVertex *v, const TBackendTexture *t
 	s.Y0 = clipY0;
 	s.Y1 = clipY1;
 	if (texture)
-		DispatchRect(p, true, s, texture->Argb(), FPixels.data(), FWidth);
+		DispatchRect(p, true, s, texture->Argb(), FTarget, FPitch);
 	else
-		DispatchRect(p, false, s, nullptr, FPixels.data(), FWidth);
+		DispatchRect(p, false, s, nullptr, FTarget, FPitch);
 	return true;
 }
 
@@ -592,7 +687,7 @@ void TSoftwareBackend::DrawTriangle(const TRasterVertex &a, const TRasterVertex 
 				texel = texture->Argb()[tv * 256 + tu];
 			}
 			ShadeAny(p, texture != nullptr, texel, color,
-				FPixels[static_cast<size_t>(y) * static_cast<size_t>(FWidth) + static_cast<size_t>(x)]);
+				Row(y)[x]);
 		}
 	}
 }
@@ -609,7 +704,7 @@ void TSoftwareBackend::DrawPoints(const TColorVertex *points, int count)
 		for (int y = y0; y < y1; ++y)
 			for (int x = x0; x < x1; ++x)
 				ShadeAny(p, false, 0, points[i].Color,
-					FPixels[static_cast<size_t>(y) * static_cast<size_t>(FWidth) + static_cast<size_t>(x)]);
+					Row(y)[x]);
 	}
 }
 

@@ -24,8 +24,9 @@ public:
 	// Lends a room from the store to an explosion about to burst; nothing when the explosion runs or
 	// already has room, or when the store is empty (its burst then takes memory of its own).
 	void Lend(TParticleExplosion &Explosion);
-	// Takes a finished explosion's room back into the store; when the store is full or the room is too
-	// small for a whole burst, the memory goes back to the heap instead. A running explosion keeps its room.
+	// Takes a finished explosion's room back into the store; when the store is full or the room is
+	// smaller than the store's rooms, the memory goes back to the heap instead. A running explosion
+	// keeps its room.
 	void TakeBack(TParticleExplosion &Explosion);
 	// Rooms in the store now, ready to lend.
 	size_t Stored() const { return InStore; }

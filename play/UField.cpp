@@ -19,9 +19,13 @@ namespace {
 
 // Draws a kind before giving up on avoiding matches (the fallback then tries every kind once).
 constexpr int MaxNoMatchDraws = 1000;
-// Bursts of whole cells the board has room for ahead of play: more than the busiest chains run at
-// once (a burst lasts up to 1.6 s); beyond them a burst takes memory of its own.
+// Bursts the board has room for ahead of play: more than the busiest chains run at once (a burst
+// lasts up to 1.6 s); beyond them a burst takes memory of its own.
 constexpr size_t BurstRooms = 80;
+// Eighths of a cell's pixels in each room: a gem's resting picture shows at most about 54 % of its
+// cell (1300 to 1930 of 3600 pixels). A fuller picture (a gem selected or blinking as it bursts)
+// grows its room.
+constexpr size_t BurstRoomEighths = 5;
 
 // The SpriteIndex of Elements entry Index; a missing entry is a data error.
 int ElementSpriteIndex(const TXMLSubLevelType &subLevel, int index)
@@ -48,7 +52,7 @@ void RenderEffect(TAnimation &effect, bool paused)
 
 TField::TField(IGameScreen &Screen, int ProbabilitySet, IManager &Manager)
 	: Screen(Screen), Manager(Manager), ProbabilitySet(ProbabilitySet),
-	  BurstRoom(BurstRooms, static_cast<size_t>(CellSize) * static_cast<size_t>(CellSize))
+	  BurstRoom(BurstRooms, static_cast<size_t>(CellSize) * static_cast<size_t>(CellSize) * BurstRoomEighths / 8)
 {
 	BlinkCountdown = ConfigStrToFloat(ConfigText("TimeToBlink"));
 	LoadField();

@@ -287,8 +287,15 @@ void TParticleExplosion::Burst(const TSprite &Picture, double X, double Y)
 	const int w = std::clamp(area.Right - area.Left, 0, size - area.Left) / k;
 	const int h = std::clamp(area.Bottom - area.Top, 0, size - area.Top) / k;
 	const uint32_t *texels = texture->Argb();
-	// Room for every pixel; cut down to the visible ones below (the columns keep their memory).
-	Cloud.Resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+	const auto rowOf = [&](int y) { return texels + static_cast<size_t>(area.Top + y * k) * size + static_cast<size_t>(area.Left); };
+	// Room for the visible pixels alone: a gem shows little more than half of its cell.
+	size_t visible = 0;
+	for (int y = 0; y < h; ++y) {
+		const uint32_t *pixels = rowOf(y);
+		for (int x = 0; x < w; ++x)
+			visible += (pixels[x * k] >> 24) != 0 ? 1 : 0;
+	}
+	Cloud.Resize(visible);
 	CloudFallTime = 100;
 	Scaled = false;
 
@@ -299,7 +306,7 @@ void TParticleExplosion::Burst(const TSprite &Picture, double X, double Y)
 	TParticleColumns &c = Cloud;
 	size_t i = 0;
 	for (int y = 0; y < h; ++y) {
-		const uint32_t *pixels = texels + static_cast<size_t>(area.Top + y * k) * size + static_cast<size_t>(area.Left);
+		const uint32_t *pixels = rowOf(y);
 		for (int x = 0; x < w; ++x) {
 			const uint32_t argb = pixels[x * k];
 			if ((argb >> 24) == 0)

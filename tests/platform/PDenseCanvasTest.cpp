@@ -72,7 +72,7 @@ TSoftwareBackend &SoftwareOf(IRenderBackend &canvas)
 class DenseCanvasTest : public ::testing::Test {
 protected:
 	// The back-buffer pixel (dense coordinates).
-	uint32_t Dense(int x, int y) const { return Software.Pixels()[static_cast<size_t>(y) * CanvasWidth * Density + x]; }
+	uint32_t Dense(int x, int y) const { return Software.Pixel(x, y); }
 
 	const std::unique_ptr<IRenderBackend> Canvas = MakeCanvas(false);
 	TSoftwareBackend &Software = SoftwareOf(*Canvas);
@@ -149,7 +149,7 @@ TEST_F(DenseCanvasTest, RunsOfStripsLandLikeSingleStrips)
 	const uint32_t firsts[2] = {0, 4}, counts[2] = {4, 4};
 	Canvas->SetTexture(nullptr);
 	Canvas->DrawColorStrips(vertices, firsts, counts, 2);
-	EXPECT_EQ(Software.Pixels(), SoftwareOf(*single).Pixels());
+	EXPECT_EQ(Software.ReadPixels(), SoftwareOf(*single).ReadPixels());
 }
 
 TEST_F(DenseCanvasTest, ScissorsAndPointsAreMultiplied)
@@ -196,7 +196,7 @@ TEST_F(DenseCanvasTest, TheCanvasReadsBackAsTheMeanOfEachBlock)
 TEST(DenseCanvasRecorderTest, TheRecorderInFrontDrawsWhatWholeFramesDraw)
 {
 	const std::unique_ptr<IRenderBackend> whole = MakeCanvas(false), recorded = MakeCanvas(true);
-	auto dense = [](IRenderBackend &backend) -> const std::vector<uint32_t> & { return SoftwareOf(backend).Pixels(); };
+	auto dense = [](IRenderBackend &backend) { return SoftwareOf(backend).ReadPixels(); };
 	// A background, then a small quad that moves: the recorder redraws only around it.
 	for (int frame = 0; frame < 6; ++frame)
 		for (IRenderBackend *backend : {whole.get(), recorded.get()}) {
@@ -254,7 +254,7 @@ TEST(DenseCanvasDensityTest, AtOneItDrawsWhatTheRasteriserDrawsAloneAndAResetTak
 	TDenseCanvas canvas(std::move(software), 1);
 	ASSERT_TRUE(canvas.Reset(params));
 	scene(canvas);
-	EXPECT_EQ(behind.Pixels(), alone.Pixels());
+	EXPECT_EQ(behind.ReadPixels(), alone.ReadPixels());
 	EXPECT_EQ(canvas.ReadPixels(), alone.ReadPixels());
 
 	for (const int density : {2, 1}) {
@@ -268,8 +268,7 @@ TEST(DenseCanvasDensityTest, AtOneItDrawsWhatTheRasteriserDrawsAloneAndAResetTak
 		FillPixels(canvas, 3, 4, 2, 1, Ink);
 		canvas.EndScene();
 		// The quad's last pixel (4, 4) ends at its block's edge.
-		const int pitch = CanvasWidth * density;
-		EXPECT_EQ(behind.Pixels()[static_cast<size_t>(4 * density * pitch + 5 * density - 1)], Ink) << density;
-		EXPECT_EQ(behind.Pixels()[static_cast<size_t>(4 * density * pitch + 5 * density)], Background) << density;
+		EXPECT_EQ(behind.Pixel(5 * density - 1, 4 * density), Ink) << density;
+		EXPECT_EQ(behind.Pixel(5 * density, 4 * density), Background) << density;
 	}
 }

@@ -447,6 +447,100 @@ TEST(FrameRecorder, SpritesThatShareNoPixelAreDrawnATextureAtATime)
 	ExpectSpritesDrawnATextureAtATime([&params] { return CreateGLBackend({}, params); });
 }
 
+// A window whose surface the software backend draws into (SDL's dummy video driver in tests).
+struct TSoftwareWindow {
+	TSoftwareWindow()
+		: Video(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0),
+		  Window(Video ? SDL_CreateWindow("recorder", 0, 0, Width, Height, SDL_WINDOW_HIDDEN) : nullptr)
+	{
+	}
+	~TSoftwareWindow()
+	{
+		if (Window)
+			SDL_DestroyWindow(Window);
+		if (Video)
+			SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	}
+	TSoftwareWindow(const TSoftwareWindow &) = delete;
+	TSoftwareWindow &operator=(const TSoftwareWindow &) = delete;
+
+	// Resizes the window as a window manager would, past the backend: SDL makes a new surface
+	// (through two sizes, one of the size it had), which holds a stray picture.
+	void ResizeFromOutside(int width, int height) const
+	{
+		SDL_SetWindowSize(Window, width + 1, height);
+		SDL_SetWindowSize(Window, width, height);
+		SDL_Surface *surface = SDL_GetWindowSurface(Window);
+		ASSERT_NE(surface, nullptr);
+		SDL_FillRect(surface, nullptr, 0x00FF00FFu);
+	}
+
+	// What the window's surface holds (alpha set), when it has the size.
+	std::vector<uint32_t> Shown() const
+	{
+		const SDL_Surface *surface = SDL_GetWindowSurface(Window);
+		std::vector<uint32_t> pixels;
+		for (int y = 0; y < surface->h; ++y)
+			for (int x = 0; x < surface->w; ++x)
+				pixels.push_back(static_cast<const uint32_t *>(surface->pixels)[y * surface->pitch / 4 + x] | 0xFF000000u);
+		return pixels;
+	}
+
+	const bool Video;
+	SDL_Window *const Window;
+};
+
+// The software backend draws straight into the window's surface while it has the back buffer's
+// size. Resized from outside between frames (nothing tells the recorder), the window's new surface
+// gets the whole picture on the next frame, even one that changes nothing: after every frame it
+// holds what whole frames draw. Away from the back buffer's size the backend draws into a buffer
+// of its own, whose picture a window back at that size takes over.
+TEST(FrameRecorder, FramesAfterTheWindowSurfaceIsRemadeFromOutsideAreWholeAndRight)
+{
+	const TSoftwareWindow window;
+	ASSERT_NE(window.Window, nullptr) << SDL_GetError();
+	TPresentParams params;
+	params.BackBufferWidth = Width;
+	params.BackBufferHeight = Height;
+	// Before frame Frame the window takes the size (frames 20 to 24 and 40 to 44 change nothing).
+	const struct TResize {
+		int Frame, WindowWidth, WindowHeight;
+	} resizes[] = {{8, Width, Height}, {20, 2 * Width, 2 * Height}, {21, Width, Height}, {22, Width, Height},
+		{30, Width, Height + 10}, {33, Width, Height}, {41, Width + 3, Height}, {42, Width, Height}};
+	for (const bool paced : {false, true}) {
+		SCOPED_TRACE(paced ? "paced" : "unpaced");
+		SDL_SetWindowSize(window.Window, Width, Height);
+		auto reference = MakeSoftware();
+		auto drawing = std::make_unique<TSoftwareBackend>(TWindowHandle{window.Window});
+		ASSERT_TRUE(drawing->Create(params));
+		const TSoftwareBackend &software = *drawing;
+		TFrameRecorder recorder(std::move(drawing));
+		double now = 0;
+		recorder.Clock = [&now] { return now; };
+		recorder.Paced = paced;
+		TScript wanted(*reference, true), recorded(recorder, true);
+		for (int i = 0; i < 50; ++i) {
+			for (const TResize &resize : resizes)
+				if (resize.Frame == i)
+					window.ResizeFromOutside(resize.WindowWidth, resize.WindowHeight);
+			wanted.Frame(*reference, i);
+			recorded.Frame(recorder, i);
+			now += 0.010;
+			const std::vector<uint32_t> want = reference->ReadPixels();
+			const std::vector<uint32_t> got = recorder.ReadPixels();
+			ASSERT_EQ(FirstDifference(want, got), want.size()) << "frame " << i;
+			int w = 0, h = 0;
+			SDL_GetWindowSize(window.Window, &w, &h);
+			const bool fits = w == Width && h == Height;
+			ASSERT_EQ(software.DrawsIntoWindow(), fits) << "frame " << i;
+			if (fits) {
+				ASSERT_EQ(FirstDifference(want, window.Shown()), want.size()) << "frame " << i;
+			}
+		}
+		EXPECT_GE(recorder.Counts().Unchanged, 4);
+	}
+}
+
 TEST(FrameRecorder, UnchangedFramesAreNeitherDrawnNorPresentedAndExposureRedrawsWhole)
 {
 	auto recorder = std::make_unique<TFrameRecorder>(MakeSoftware());

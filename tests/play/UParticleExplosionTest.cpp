@@ -271,6 +271,20 @@ TEST_F(ParticleTest, TheBurstRoomStoreLendsRoomAndTakesItBackOnceABurstIsOver)
 	EXPECT_EQ(store.Stored(), 1u);
 }
 
+// A burst takes room for the pixels its picture shows, not for the whole picture: a room of that
+// many particles is used as it is, never grown (the board's rooms are smaller than a cell).
+TEST_F(ParticleTest, ABurstTakesRoomForTheVisiblePixelsAlone)
+{
+	const auto picture = MakePicture(Pack, 4, 2, {0xFFC08040u, 0, 0, 0xFF102030u, 0, 0x01405060u, 0, 0});
+	TBurstRoom store(1, 3);
+	TParticleExplosion burst;
+	store.Lend(burst);
+	ASSERT_EQ(burst.Room(), 3u);
+	burst.Burst(*picture, 20, 10);
+	EXPECT_EQ(burst.Count(), 3u);
+	EXPECT_EQ(burst.Room(), 3u);
+}
+
 TEST_F(ParticleTest, OnlyParticlesInsideTheGameAreaAreDrawnButAllLive)
 {
 	const auto picture = MakeFilledPicture(Pack, 1, 1, 0xFF000000u);

@@ -37,7 +37,7 @@ protected:
 	{
 		auto &canvas = dynamic_cast<platform::TDenseCanvas &>(Backend());
 		const auto &software = dynamic_cast<platform::TSoftwareBackend &>(canvas.Inner());
-		return software.Pixels()[static_cast<size_t>(y) * static_cast<size_t>(software.Width()) + static_cast<size_t>(x)];
+		return software.Pixel(x, y);
 	}
 };
 

@@ -76,7 +76,7 @@ protected:
 		DrawSpriteAt(sprite, 0, 0);
 		Device->EndFrame();
 		const auto &canvas = dynamic_cast<platform::TDenseCanvas &>(Backend());
-		return dynamic_cast<const platform::TSoftwareBackend &>(canvas.Inner()).Pixels()[0];
+		return dynamic_cast<const platform::TSoftwareBackend &>(canvas.Inner()).Pixel(0, 0);
 	}
 };
 
