@@ -235,8 +235,7 @@ void TFrameRecorder::DrawFrame()
 	if (damage.size() > 1 && !FInner->CheapRedrawPasses()) {
 		TPixelRect around = damage.front();
 		for (const TPixelRect &rect : damage)
-			around = {std::min(around.Left, rect.Left), std::min(around.Top, rect.Top), std::max(around.Right, rect.Right),
-				std::max(around.Bottom, rect.Bottom)};
+			around = around.Around(rect);
 		damage = {around};
 	}
 	FPending = false;
@@ -261,7 +260,7 @@ void TFrameRecorder::DrawFrame()
 	++FCounts.Drawn;
 	FCounts.Whole += drawnWhole ? 1 : 0;
 	for (const TPixelRect &rect : damage)
-		FCounts.PixelsDrawn += static_cast<long long>(rect.Right - rect.Left) * (rect.Bottom - rect.Top);
+		FCounts.PixelsDrawn += rect.Area();
 	FToPresent.insert(FToPresent.end(), damage.begin(), damage.end());
 	ReleaseTextures();
 }
@@ -315,7 +314,7 @@ void TFrameRecorder::Replay(size_t from, size_t to, const TPixelRect *clip)
 void TFrameRecorder::ReplayDraws(size_t from, size_t to, const TPixelRect *clip)
 {
 	if (clip && from > FDrawnUpTo)
-		FCounts.PixelsOverCovers += static_cast<long long>(clip->Right - clip->Left) * (clip->Bottom - clip->Top);
+		FCounts.PixelsOverCovers += clip->Area();
 	if (clip)
 		FInner->SetScissor(clip);
 	++FPass;
@@ -374,9 +373,7 @@ size_t TFrameRecorder::ReplayStrips(size_t first, size_t to, const TPixelRect *c
 		if (pixels.Empty())
 			continue;
 		FPassedOver.push_back(pixels);
-		FPassedAround = FPassedOver.size() == 1 ? pixels
-			: TPixelRect{std::min(FPassedAround.Left, pixels.Left), std::min(FPassedAround.Top, pixels.Top),
-				std::max(FPassedAround.Right, pixels.Right), std::max(FPassedAround.Bottom, pixels.Bottom)};
+		FPassedAround = FPassedOver.size() == 1 ? pixels : FPassedAround.Around(pixels);
 	}
 	const int strips = static_cast<int>(FRunFirsts.size());
 	++FCounts.DrawCalls;

@@ -107,11 +107,6 @@ bool Contains(const TPixelRect &outer, const TPixelRect &inner)
 	return outer.Left <= inner.Left && outer.Top <= inner.Top && inner.Right <= outer.Right && inner.Bottom <= outer.Bottom;
 }
 
-long long Area(const TPixelRect &r)
-{
-	return r.Empty() ? 0 : static_cast<long long>(r.Right - r.Left) * (r.Bottom - r.Top);
-}
-
 } // namespace
 
 TPixelRect OpaqueCover(const TRenderStates &states, const TBackendTexture *texture, const TTexVertex *v, int count)
@@ -188,8 +183,7 @@ void TOpaqueCovers::Merge()
 		for (const TCover &cover : FCovers) {
 			if (!joined.empty() && joins(joined.back().Rect, cover.Rect)) {
 				TCover &last = joined.back();
-				last.Rect = {std::min(last.Rect.Left, cover.Rect.Left), std::min(last.Rect.Top, cover.Rect.Top),
-					std::max(last.Rect.Right, cover.Rect.Right), std::max(last.Rect.Bottom, cover.Rect.Bottom)};
+				last.Rect = last.Rect.Around(cover.Rect);
 				last.From = std::min(last.From, cover.From);
 			} else {
 				joined.push_back(cover);
@@ -215,7 +209,7 @@ const TOpaqueCovers::TCover *TOpaqueCovers::Best(const TPixelRect &clip, size_t 
 	for (const TCover &cover : FCovers) {
 		if (cover.From <= from)
 			continue;
-		const long long area = Area(Intersection(cover.Rect, clip));
+		const long long area = Intersection(cover.Rect, clip).Area();
 		if (area > bestArea || (area == bestArea && best && cover.From > best->From)) {
 			best = &cover;
 			bestArea = area;

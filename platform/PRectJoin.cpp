@@ -6,22 +6,12 @@ namespace vantero::platform {
 
 namespace {
 
-long long Area(const TPixelRect &r)
-{
-	return r.Empty() ? 0 : static_cast<long long>(r.Right - r.Left) * (r.Bottom - r.Top);
-}
-
-TPixelRect Around(const TPixelRect &a, const TPixelRect &b)
-{
-	return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
-}
-
 // The pixels the rectangle around a and b covers besides theirs.
 long long Added(const TPixelRect &a, const TPixelRect &b)
 {
 	const TPixelRect common{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
 		std::min(a.Bottom, b.Bottom)};
-	return Area(Around(a, b)) - Area(a) - Area(b) + Area(common);
+	return a.Around(b).Area() - a.Area() - b.Area() + common.Area();
 }
 
 } // namespace
@@ -45,7 +35,7 @@ std::vector<TPixelRect> JoinRects(std::vector<TPixelRect> rects, long long rectC
 			}
 		if (first == second)
 			break;
-		rects[first] = Around(rects[first], rects[second]);
+		rects[first] = rects[first].Around(rects[second]);
 		rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(second));
 	}
 	return rects;

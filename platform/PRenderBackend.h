@@ -14,6 +14,7 @@
 #include "platform/PTexelOpacity.h"
 #include "platform/PWindowHandle.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -184,6 +185,14 @@ struct TPixelRect {
 	bool Intersects(const TPixelRect &other) const
 	{
 		return Left < other.Right && other.Left < Right && Top < other.Bottom && other.Top < Bottom;
+	}
+	// Pixels held (0 when empty).
+	long long Area() const { return Empty() ? 0 : static_cast<long long>(Right - Left) * (Bottom - Top); }
+	// The rectangle around this one and other.
+	TPixelRect Around(const TPixelRect &other) const
+	{
+		return {std::min(Left, other.Left), std::min(Top, other.Top), std::max(Right, other.Right),
+			std::max(Bottom, other.Bottom)};
 	}
 	bool operator==(const TPixelRect &) const = default;
 };

@@ -53,12 +53,6 @@ void TParticleColumns::Swap(TParticleColumns &Other) noexcept
 	std::swap(Count, Other.Count);
 }
 
-void TParticleColumns::Release()
-{
-	TParticleColumns none;
-	Swap(none);
-}
-
 void TParticleColumns::Set(size_t Index, const TParticle &Particle)
 {
 	for (const TFloatColumn &column : FloatColumns)

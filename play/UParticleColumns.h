@@ -59,8 +59,6 @@ public:
 	size_t Capacity() const { return X.size(); }
 	// Exchanges particles and memory with Other (no memory is taken or given back).
 	void Swap(TParticleColumns &Other) noexcept;
-	// Removes every particle and gives the columns' memory back.
-	void Release();
 
 public:
 	// The quantities of TParticle, index by index (Falling is 0 or 1); valid up to Size(), however long
